@@ -1,0 +1,36 @@
+#include "CliFiles.h"
+
+#include <filesystem>
+
+#include "results/ErrorCodes.h"
+#include "results/LoadLog.h"
+#include "results/ResultLoader.h"
+
+namespace trendix::cli {
+
+CliFile LoadForCli(const std::string& path, bool seek) {
+  if (!std::filesystem::exists(path)) throw CodedError(kSelvarMissing);
+  CliFile out;
+  LoadLog log;
+  LoadConfig config;
+  config.path = path;
+  // The converted copy of an old segmented file lives only while it loads,
+  // so such a file is always held in memory.
+  const LayoutInfo li = DetectLayout(path);
+  config.seekMode = seek && !(li.code == 0 && li.oldSegmented);
+  const LoadResult r = LoadResultFile(config, out.file, log);
+  if (r.code > 0) throw CodedError(r.code);
+  out.header = r.header;
+  StoreHeader(r.header, out.file);
+  out.layout = out.file.OldSegmented ? "oldfortran" : out.file.MarkerLen == 0 ? "binary" : "unformatted";
+  if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
+  return out;
+}
+
+void ColumnLimits(const LoadedFile& f, int column, double& lo, double& hi) {
+  ReArray buf(f.Time.size());
+  ReadColumnOf(f, column, buf);
+  BufferLimits(buf, lo, hi);
+}
+
+}  // namespace trendix::cli

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace trendix {
+
+// The one checked layer around raw reads of a data file. The file is opened
+// read-only for one operation (writers may keep appending meanwhile) and
+// closed by the destructor. Every read knows the path and the offset and
+// refuses to run past the end: a short read throws FileError naming both.
+class BlockFile {
+ public:
+  explicit BlockFile(const std::string& path);
+  ~BlockFile();
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Size at open time; a growing file is re-measured by SizeNow().
+  int64_t Size() const { return size_; }
+  int64_t SizeNow() const;
+
+  // Reads exactly n bytes at offset or throws FileError.
+  void ReadAt(int64_t offset, void* dst, size_t n) const;
+  // Reads up to n bytes at offset; returns the count read (short at the end).
+  size_t ReadSome(int64_t offset, void* dst, size_t n) const;
+  int32_t ReadInt32(int64_t offset) const;
+  double ReadDouble(int64_t offset) const;
+
+  // Hint that the range will be read once, front to back.
+  void AdviseSequential(int64_t offset, int64_t len) const;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
+
+// The size of a file in bytes (FileError when it cannot be examined).
+int64_t FileSizeOf(const std::string& path);
+
+}  // namespace trendix

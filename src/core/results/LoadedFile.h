@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "results/Common.h"
+#include "results/SelvarReader.h"
+
+namespace trendix {
+
+// The data of one open file (file 1 or file 2).
+struct LoadedFile {
+  std::string path;
+  int FileKind = 0;
+
+  ReArray Time;      // times of the loaded records
+  Re2Array Values;   // [record][column]; empty in seek mode
+  ReArray ParMin;    // column minimum
+  ReArray ParMax;    // padded maximum 1.05*max - 0.05*min
+
+  int32_t ValueCount = 0;
+  int32_t ParCount = 0;
+  int32_t KeyCount = 0;
+  int32_t IndexLen = 0;
+  int32_t TitleLen = 0;
+  IntArray IndexTable;            // 1-based, element 0 is 0
+  std::vector<StrType> KeyNames;  // 1-based
+  std::string Title;              // trimmed, UTF-8
+
+  int MarkerLen = 0;
+  bool OldSegmented = false;
+  bool SeekMode = false;  // columns are read from the file on demand
+  bool SkipFirst = false;
+  int64_t HeaderEnd = 0;  // of the file as it is read (the converted copy is never read later)
+  int64_t FirstRec = 0;
+  int64_t LastRec = -1;
+  int64_t RecordCount = 0;  // complete records in the file (after skipping)
+
+  int64_t Records() const { return static_cast<int64_t>(Time.size()); }
+  bool InMemory() const { return !SeekMode || FileKind == 2; }
+  // Record positions of the file as loaded (skip-first applied).
+  RecordGeometry Geometry() const;
+};
+
+// One column of a loaded file over its loaded records: from memory when the
+// values are held, otherwise read from the file (one pass, header reused).
+void ReadColumnOf(const LoadedFile& f, int column, std::span<double> out);
+// Several columns in one pass over the file (or from memory).
+void ReadColumnsOf(const LoadedFile& f, std::span<const int> columns, std::span<const std::span<double>> outs);
+
+// Smallest value and padded maximum 1.05*max - 0.05*min of a series, with
+// the minimum starting at 1e12 and the maximum at -1e20.
+void BufferLimits(std::span<const double> values, double& lo, double& hi);
+
+}  // namespace trendix

@@ -1,0 +1,181 @@
+#include "results/OldFortranConverter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "results/BlockFile.h"
+#include "results/ErrorCodes.h"
+
+namespace trendix {
+
+namespace {
+
+// Sequential reader of the input in large blocks.
+class ByteStream {
+ public:
+  explicit ByteStream(const BlockFile& f) : f_(f), buf_(1 << 20) {}
+  unsigned char Byte() {
+    if (pos_ == len_) Fill();
+    return static_cast<unsigned char>(buf_[pos_++]);
+  }
+  void Read(void* dst, size_t n) {
+    char* d = static_cast<char*>(dst);
+    while (n > 0) {
+      if (pos_ == len_) Fill();
+      const size_t k = std::min(n, len_ - pos_);
+      std::memcpy(d, buf_.data() + pos_, k);
+      pos_ += k;
+      d += k;
+      n -= k;
+    }
+  }
+  void Skip(size_t n) {
+    while (n-- > 0) Byte();
+  }
+  int64_t Offset() const { return fileOffset_ - static_cast<int64_t>(len_ - pos_); }
+
+ private:
+  void Fill() {
+    len_ = f_.ReadSome(fileOffset_, buf_.data(), buf_.size());
+    pos_ = 0;
+    if (len_ == 0) throw FileError(f_.Path(), "Read beyond end of file at offset " + std::to_string(fileOffset_));
+    fileOffset_ += static_cast<int64_t>(len_);
+  }
+  const BlockFile& f_;
+  std::vector<char> buf_;
+  size_t pos_ = 0, len_ = 0;
+  int64_t fileOffset_ = 0;
+};
+
+class BinaryOut {
+ public:
+  explicit BinaryOut(const std::string& path) : path_(path), f_(path, std::ios::binary | std::ios::trunc) {
+    if (!f_) throw FileError(path, "Cannot create file");
+  }
+  void Write(const void* p, size_t n) {
+    f_.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+    if (!f_) throw FileError(path_, "Write error");
+  }
+  void Close() {
+    f_.close();
+    if (!f_) throw FileError(path_, "Write error");
+  }
+
+ private:
+  std::string path_;
+  std::ofstream f_;
+};
+
+// Header records 2 and 3: full 128-byte blocks, then the rest, each framed
+// by a leading and a trailing length byte.
+void ReadBlocks(ByteStream& in, char* dst, size_t n) {
+  for (size_t b = 0; b < n / 128; ++b) {
+    in.Byte();
+    in.Read(dst + b * 128, 128);
+    in.Byte();
+  }
+  if (n % 128 > 0) {
+    in.Byte();
+    in.Read(dst + n - n % 128, n % 128);
+    in.Byte();
+  }
+}
+
+}  // namespace
+
+void ConvertOldFortran(const std::string& path, int w, const std::string& outName, int& code) {
+  code = 0;
+  BlockFile f(path);
+  ByteStream in(f);
+  const int64_t size = f.Size();
+  in.Skip(static_cast<size_t>(w));
+  int32_t ints[4];
+  in.Read(ints, sizeof ints);
+  in.Byte();
+  const int32_t valueCount = ints[0], keyCount = ints[1], indexLen = ints[2], titleLen = ints[3];
+  auto bad = [&](const std::string& what) { throw FileError(path, "Invalid Selvar header: " + what); };
+  if (keyCount <= 0) bad("KeyCount = " + std::to_string(keyCount));
+  if (valueCount <= 0) bad("ValueCount = " + std::to_string(valueCount));
+  if (indexLen < 0 || int64_t{indexLen} * 4 > size) bad("index table larger than the file");
+  if (titleLen < 0) bad("TitleLen = " + std::to_string(titleLen));
+  const int64_t textLen = indexLen / keyCount == 9 ? 60 : 40;
+  const int64_t rec3 = int64_t{keyCount} * textLen + titleLen;
+  if (rec3 > size) bad("key list larger than the file");
+  if (int64_t{valueCount} * 8 > size) bad("ValueCount = " + std::to_string(valueCount) + " larger than the file");
+
+  BinaryOut out(outName);
+  out.Write(ints, sizeof ints);
+  std::vector<char> buf(static_cast<size_t>(std::max<int64_t>(int64_t{indexLen} * 4, rec3)));
+  ReadBlocks(in, buf.data(), static_cast<size_t>(indexLen) * 4);
+  out.Write(buf.data(), static_cast<size_t>(indexLen) * 4);
+  ReadBlocks(in, buf.data(), static_cast<size_t>(rec3));
+  out.Write(buf.data(), static_cast<size_t>(rec3));
+
+  const size_t n = static_cast<size_t>(valueCount) * 8;
+  std::vector<char> rec(n);
+  std::vector<char> pending;  // records are handed to the output in batches
+  pending.reserve(1 << 20);
+  in.Byte();  // leading length of the first data block
+  for (;;) {
+    for (size_t b = 0; b < n / 128; ++b) {
+      in.Read(rec.data() + b * 128, 128);
+      in.Byte();
+      in.Byte();
+    }
+    in.Read(rec.data() + n - n % 128, n % 128);
+    in.Byte();
+    pending.insert(pending.end(), rec.begin(), rec.end());
+    if (pending.size() >= (1 << 20)) {
+      out.Write(pending.data(), pending.size());
+      pending.clear();
+    }
+    if (in.Byte() == 0x82) break;
+  }
+  out.Write(pending.data(), pending.size());
+  out.Close();
+}
+
+namespace {
+
+std::string MakeUniqueIn(const std::filesystem::path& dir) {
+  std::string templ = (dir / "trendix-XXXXXX.bin").string();
+  std::vector<char> name(templ.begin(), templ.end());
+  name.push_back('\0');
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) return {};
+  ::close(fd);
+  return name.data();
+}
+
+}  // namespace
+
+TempBinaryCopy::TempBinaryCopy(const std::string& oldLayoutPath, int w) {
+  std::filesystem::path dir = std::filesystem::path(oldLayoutPath).parent_path();
+  if (dir.empty()) dir = ".";
+  path_ = MakeUniqueIn(dir);
+  if (path_.empty()) path_ = MakeUniqueIn(std::filesystem::temp_directory_path());
+  if (path_.empty()) throw FileError(oldLayoutPath, "Cannot create a temporary file for the conversion");
+  try {
+    int code = 0;
+    ConvertOldFortran(oldLayoutPath, w, path_, code);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    throw;
+  }
+}
+
+TempBinaryCopy::~TempBinaryCopy() {
+  std::error_code ec;
+  std::filesystem::remove(path_, ec);
+}
+
+}  // namespace trendix

@@ -1,0 +1,313 @@
+#include "results/SelvarReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "results/BlockFile.h"
+#include "results/ErrorCodes.h"
+#include "util/CodePage.h"
+
+namespace trendix {
+
+namespace {
+
+constexpr int32_t kTitleSignature = 78;
+// Records are moved in chunks of about this many bytes: large enough that the
+// per-call cost vanishes, small enough that a chunk is still in cache when its
+// times and ranges are taken.
+constexpr int64_t kChunkBytes = 1 << 20;
+
+[[noreturn]] void BadHeader(const std::string& path, const std::string& what) {
+  throw FileError(path, "Invalid Selvar header: " + what);
+}
+
+struct HeaderInts {
+  int32_t valueCount, keyCount, indexLen, titleLen;
+};
+
+HeaderInts ReadHeaderInts(const BlockFile& f, int64_t offset) {
+  int32_t v[4];
+  f.ReadAt(offset, v, sizeof v);
+  return {v[0], v[1], v[2], v[3]};
+}
+
+int64_t RowsPerChunk(int64_t recLen) { return std::max<int64_t>(1, kChunkBytes / std::max<int64_t>(recLen, 1)); }
+
+}  // namespace
+
+int SelvarHeader::KeyTextLen() const { return KeyCount > 0 && IndexLen / KeyCount == 9 ? 60 : 40; }
+
+std::string SelvarHeader::Title() const {
+  std::string t = TitleBuf;
+  const size_t nul = t.find('\0');
+  if (nul != std::string::npos) t.resize(nul);
+  const size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const size_t e = t.find_last_not_of(" \t\r\n");
+  return Cp1251ToUtf8(t.substr(b, e - b + 1));
+}
+
+LayoutInfo DetectLayout(const std::string& path) {
+  LayoutInfo info;
+  BlockFile f(path);
+  if (f.Size() < 4) {
+    info.code = kSelvarReadError;
+    return info;
+  }
+  // Too short for any header at all: no layout can fit.
+  if (f.Size() < 16) {
+    info.code = kNoValidLayout;
+    return info;
+  }
+  HeaderInts h = ReadHeaderInts(f, 0);
+  if (h.titleLen == kTitleSignature && h.keyCount > 0 && h.indexLen % h.keyCount == 0) return info;
+  unsigned char lead[2] = {0, 0};
+  for (int k = 1; k <= 4; ++k) {
+    const int w = 2 * k;
+    if (f.Size() < w + 16) break;
+    f.ReadAt(0, lead, 2);
+    h = ReadHeaderInts(f, w);
+    info.w = w;
+    if (h.titleLen == kTitleSignature) break;
+  }
+  if (h.titleLen != kTitleSignature) {
+    info.code = kNoValidLayout;
+    return info;
+  }
+  info.oldSegmented = lead[0] == 0x4B && lead[1] == 0x10;
+  return info;
+}
+
+SelvarHeader ReadHeader(const std::string& path, int w) {
+  BlockFile f(path);
+  return ReadHeader(f, w);
+}
+
+SelvarHeader ReadHeader(const BlockFile& f, int w) {
+  SelvarHeader h;
+  h.w = w;
+  const int64_t size = f.Size();
+  int64_t pos = w;
+  const HeaderInts ints = ReadHeaderInts(f, pos);
+  pos += 16 + 2 * w;
+  h.ValueCount = ints.valueCount;
+  h.KeyCount = ints.keyCount;
+  h.IndexLen = ints.indexLen;
+  h.TitleLen = ints.titleLen;
+  // Header values are outside input: check each against what the file can
+  // hold before anything is sized from it.
+  if (h.KeyCount <= 0) BadHeader(f.Path(), "KeyCount = " + std::to_string(h.KeyCount));
+  if (h.ValueCount <= 0) BadHeader(f.Path(), "ValueCount = " + std::to_string(h.ValueCount));
+  if (h.IndexLen < 0) BadHeader(f.Path(), "IndexLen = " + std::to_string(h.IndexLen));
+  if (h.TitleLen < 0) BadHeader(f.Path(), "TitleLen = " + std::to_string(h.TitleLen));
+  if (pos + int64_t{h.IndexLen} * 4 > size)
+    BadHeader(f.Path(), "index table of " + std::to_string(h.IndexLen) + " integers is larger than the file");
+  h.IndexTable.assign(static_cast<size_t>(h.IndexLen) + 1, 0);
+  if (h.IndexLen > 0) f.ReadAt(pos, h.IndexTable.data() + 1, static_cast<size_t>(h.IndexLen) * 4);
+  pos += int64_t{h.IndexLen} * 4 + 2 * w;
+
+  const int len = h.KeyTextLen();
+  if (pos + int64_t{h.KeyCount} * len + h.TitleLen > size)
+    BadHeader(f.Path(), "key list of " + std::to_string(h.KeyCount) + " keys is larger than the file");
+  std::string texts(static_cast<size_t>(h.KeyCount) * len, '\0');
+  f.ReadAt(pos, texts.data(), texts.size());
+  pos += static_cast<int64_t>(texts.size());
+  h.KeyNames.resize(static_cast<size_t>(h.KeyCount) + 1);
+  for (int32_t n = 0; n < h.KeyCount; ++n) {
+    std::string field = texts.substr(static_cast<size_t>(n) * len, len);
+    (len == 60 ? h.KeyNames[n + 1].st60 : h.KeyNames[n + 1].st40) = std::move(field);
+  }
+  h.TitleBuf.assign(static_cast<size_t>(h.TitleLen), '\0');
+  if (h.TitleLen > 0) f.ReadAt(pos, h.TitleBuf.data(), h.TitleBuf.size());
+  pos += h.TitleLen + w;
+  h.HeaderEnd = pos;
+  return h;
+}
+
+RecordGeometry GeometryOf(const SelvarHeader& h, bool skipFirst) {
+  RecordGeometry g;
+  g.w = h.w;
+  g.valueCount = h.ValueCount;
+  g.headerEnd = h.HeaderEnd + (skipFirst ? g.RecordLen() : 0);
+  return g;
+}
+
+ProbeResult ProbeRecords(const std::string& path, int w, bool skipFirst) {
+  BlockFile f(path);
+  return ProbeRecords(f, GeometryOf(ReadHeader(f, w), skipFirst));
+}
+
+ProbeResult ProbeRecords(const BlockFile& f, const RecordGeometry& g) {
+  ProbeResult p;
+  const int64_t avail = f.Size() - g.headerEnd;
+  p.count = avail > 0 ? avail / g.RecordLen() : 0;
+  if (p.count > 0) {
+    p.startTime = f.ReadDouble(g.RecordStart(0) + g.w);
+    // The time of the last complete record: a record still being written
+    // has no time yet.
+    p.finalTime = f.ReadDouble(g.RecordStart(p.count - 1) + g.w);
+  }
+  return p;
+}
+
+void ReadAllRecords(const std::string& path, int w, bool skipFirst, int64_t first, Re2Array& values, ReArray& times) {
+  BlockFile f(path);
+  ReadAllRecords(f, GeometryOf(ReadHeader(f, w), skipFirst), first, values, times);
+}
+
+void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, Re2Array& values, ReArray& times,
+                    ReArray* mins, ReArray* tops, const ProgressFn& progress) {
+  if (first < 0) first = 0;
+  const int64_t rows = static_cast<int64_t>(values.Rows());
+  const int64_t vc = g.valueCount;
+  const size_t cols = static_cast<size_t>(vc - 1);
+  const int64_t recLen = g.RecordLen();
+  times.resize(static_cast<size_t>(rows));
+  // Records land in place when the block has the file's record shape.
+  const bool inPlace = g.w == 0 && values.Stride() == static_cast<size_t>(vc) && values.Offset() == 1;
+  const int64_t perChunk = RowsPerChunk(recLen);
+  std::vector<char> scratch;
+  if (!inPlace) scratch.resize(static_cast<size_t>(std::min(perChunk, std::max<int64_t>(rows, 1)) * recLen));
+
+  std::vector<double> mn, mx;
+  if (mins && tops) {
+    mn.assign(cols, 1e12);
+    mx.assign(cols, -1e20);
+  }
+  f.AdviseSequential(g.RecordStart(first), rows * recLen);
+  for (int64_t r0 = 0; r0 < rows; r0 += perChunk) {
+    const int64_t n = std::min(perChunk, rows - r0);
+    const int64_t offset = g.RecordStart(first + r0);
+    if (inPlace) {
+      f.ReadAt(offset, values.Raw() + r0 * vc, static_cast<size_t>(n * recLen));
+      for (int64_t i = 0; i < n; ++i) times[r0 + i] = values.Raw()[(r0 + i) * vc];
+    } else {
+      f.ReadAt(offset, scratch.data(), static_cast<size_t>(n * recLen));
+      for (int64_t i = 0; i < n; ++i) {
+        const char* rec = scratch.data() + i * recLen + g.w;
+        std::memcpy(&times[r0 + i], rec, 8);
+        std::memcpy(values.Row(r0 + i).data(), rec + 8, cols * 8);
+      }
+    }
+    if (!mn.empty()) {
+      double* lo = mn.data();
+      double* hi = mx.data();
+      for (int64_t i = 0; i < n; ++i) {
+        const double* v = values.Row(r0 + i).data();
+        for (size_t c = 0; c < cols; ++c) {
+          lo[c] = v[c] < lo[c] ? v[c] : lo[c];
+          hi[c] = v[c] > hi[c] ? v[c] : hi[c];
+        }
+      }
+    }
+    if (progress && !progress(static_cast<int>((r0 + n) * 100 / rows))) return;
+  }
+  if (mins && tops) {
+    mins->resize(cols);
+    tops->resize(cols);
+    for (size_t c = 0; c < cols; ++c) {
+      (*mins)[c] = mn[c];
+      (*tops)[c] = 1.05 * mx[c] - 0.05 * mn[c];
+    }
+  }
+}
+
+void ReadTimes(const std::string& path, int w, bool skipFirst, int64_t first, ReArray& times) {
+  BlockFile f(path);
+  ReadTimes(f, GeometryOf(ReadHeader(f, w), skipFirst), first, times);
+}
+
+void ReadTimes(const BlockFile& f, const RecordGeometry& g, int64_t first, std::span<double> times) {
+  // The time is column -1 of the record.
+  ReadColumn(f, g, first, -1, times);
+}
+
+void ReadColumn(const std::string& path, int w, bool skipFirst, int64_t first, int column, std::span<double> out) {
+  BlockFile f(path);
+  ReadColumn(f, GeometryOf(ReadHeader(f, w), skipFirst), first, column, out);
+}
+
+void ReadColumn(const BlockFile& f, const RecordGeometry& g, int64_t first, int column, std::span<double> out) {
+  const int cols[1] = {column};
+  const std::span<double> outs[1] = {out};
+  ReadColumns(f, g, first, cols, outs);
+}
+
+void ReadColumns(const BlockFile& f, const RecordGeometry& g, int64_t first, std::span<const int> columns,
+                 std::span<const std::span<double>> outs) {
+  if (first < 0) first = 0;
+  size_t rows = 0;
+  for (const auto& o : outs) rows = std::max(rows, o.size());
+  const int64_t recLen = g.RecordLen();
+  for (int c : columns)
+    if (c < -1 || c >= g.valueCount - 1)
+      throw FileError(f.Path(), "Column " + std::to_string(c) + " is outside the record");
+  if (rows == 0) return;
+  // Wide records with few wanted values: fetch just those bytes per record
+  // instead of streaming everything past.
+  if (recLen > 65536 && columns.size() <= 4) {
+    for (size_t r = 0; r < rows; ++r) {
+      const int64_t start = g.RecordStart(first + static_cast<int64_t>(r)) + g.w + 8;
+      for (size_t i = 0; i < columns.size(); ++i)
+        if (r < outs[i].size()) outs[i][r] = f.ReadDouble(start + 8 * int64_t{columns[i]});
+    }
+    return;
+  }
+  const int64_t perChunk = RowsPerChunk(recLen);
+  std::vector<char> scratch(static_cast<size_t>(std::min<int64_t>(perChunk, static_cast<int64_t>(rows)) * recLen));
+  f.AdviseSequential(g.RecordStart(first), static_cast<int64_t>(rows) * recLen);
+  for (size_t r0 = 0; r0 < rows; r0 += static_cast<size_t>(perChunk)) {
+    const size_t n = std::min(static_cast<size_t>(perChunk), rows - r0);
+    f.ReadAt(g.RecordStart(first + static_cast<int64_t>(r0)), scratch.data(), n * static_cast<size_t>(recLen));
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const std::span<double> out = outs[i];
+      const size_t m = out.size() > r0 ? std::min(n, out.size() - r0) : 0;
+      const char* p = scratch.data() + g.w + 8 + 8 * static_cast<int64_t>(columns[i]);
+      for (size_t k = 0; k < m; ++k) std::memcpy(&out[r0 + k], p + k * static_cast<size_t>(recLen), 8);
+    }
+  }
+}
+
+double ReadRecordTime(const std::string& path, int w, int64_t r, double& step) {
+  BlockFile f(path);
+  const RecordGeometry g = GeometryOf(ReadHeader(f, w), false);
+  if (r < 1) r = 1;
+  const double prev = f.ReadDouble(g.RecordStart(r - 1) + g.w);
+  const double t = f.ReadDouble(g.RecordStart(r) + g.w);
+  step = t - prev;
+  return t;
+}
+
+void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
+  const size_t cols = values.Cols();
+  std::vector<double> mn(cols, 1e12), mx(cols, -1e20);
+  for (size_t r = 0; r < values.Rows(); ++r) {
+    const double* v = values.Row(r).data();
+    for (size_t c = 0; c < cols; ++c) {
+      mn[c] = v[c] < mn[c] ? v[c] : mn[c];
+      mx[c] = v[c] > mx[c] ? v[c] : mx[c];
+    }
+  }
+  mins.resize(cols);
+  tops.resize(cols);
+  for (size_t c = 0; c < cols; ++c) {
+    mins[c] = mn[c];
+    tops[c] = 1.05 * mx[c] - 0.05 * mn[c];
+  }
+}
+
+int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t indexLen) {
+  if (keyCount <= 0) return 0;
+  const int32_t m = indexLen / keyCount;
+  if (m < 5) return -1;
+  int64_t total = 0;
+  for (int32_t n = 0; n < keyCount; ++n) {
+    const size_t b = static_cast<size_t>(n) * m;
+    const int64_t di = int64_t{indexTable[b + 3]} - indexTable[b + 2] + 1;
+    const int64_t dk = int64_t{indexTable[b + 5]} - indexTable[b + 4] + 1;
+    if (di > 0 && dk > 0) total += di * dk;
+  }
+  return total;
+}
+
+}  // namespace trendix

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace trendix {
+
+// General number format: shortest form with up to 15 significant digits,
+// "." as separator, fixed notation for 1e-5 <= |x| < 1e15, otherwise
+// "3.4E-6" style scientific notation.
+std::string FormatGeneral(double x, int precision = 15);
+
+// Compact number text of log lines, value lists and messages.
+std::string FormatValueRound(double x);
+
+// Exponent form with 12 significant digits: 1.23456789012E+03; 0 gives "0.0".
+std::string FormatValueExp(double x);
+
+// Exponent form with the given significant digits and at least
+// minExpDigits exponent digits: FormatExponent(1234567, 6, 2) = 1.23457E+06.
+std::string FormatExponent(double x, int digits, int minExpDigits);
+
+// Exponent format E of written tables: 1.250000000E+01.
+std::string FormatE(double x);
+
+// Fixed notation right-aligned in width with the given decimals; a number
+// that needs more characters widens the field.
+std::string FormatFixed(double x, int width, int decimals);
+
+// Parses a real with "." as separator (exponent allowed, surrounding blanks
+// accepted). Returns false when the whole text is not one number.
+bool ParseReal(const std::string& text, double& out);
+
+}  // namespace trendix

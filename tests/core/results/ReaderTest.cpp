@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Fixtures.h"
+#include "results/BlockFile.h"
+#include "results/ErrorCodes.h"
+#include "results/LoadLog.h"
+#include "results/OldFortranConverter.h"
+#include "results/ResultLoader.h"
+#include "results/SelvarReader.h"
+
+namespace trendix {
+namespace {
+
+using test::CellValue;
+using test::MakeFile;
+using test::RecordTime;
+using test::TempDir;
+
+constexpr int kColumns = 1 + 3 + 4 + 1;  // SmallModelKeys
+
+struct LayoutCase {
+  const char* name;
+  SelvarLayout layout;
+  int marker;
+  int expectW;
+  bool old;
+};
+
+class EveryLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(EveryLayout, DetectsReadsAndProbes) {
+  const LayoutCase& lc = GetParam();
+  TempDir dir;
+  const std::string path = MakeFile(dir, lc.name, lc.layout, lc.marker, 7);
+  const LayoutInfo li = DetectLayout(path);
+  EXPECT_EQ(li.code, 0);
+  EXPECT_EQ(li.w, lc.expectW);
+  EXPECT_EQ(li.oldSegmented, lc.old);
+
+  LoadedFile f;
+  LoadLog log;
+  LoadConfig cfg;
+  cfg.path = path;
+  const LoadResult r = LoadResultFile(cfg, f, log);
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.header.ValueCount, kColumns + 1);
+  EXPECT_EQ(r.header.KeyCount, 4);
+  EXPECT_EQ(r.header.Title(), std::string("Test model ") + lc.name);
+  ASSERT_EQ(f.Records(), 7);
+  ASSERT_EQ(f.Values.Rows(), 7u);
+  ASSERT_EQ(f.Values.Cols(), static_cast<size_t>(kColumns));
+  for (int64_t rr = 0; rr < 7; ++rr) {
+    EXPECT_EQ(f.Time[rr], RecordTime(rr));
+    for (int c = 0; c < kColumns; ++c) EXPECT_EQ(f.Values.At(rr, c), CellValue(rr, c));
+  }
+  EXPECT_EQ(f.ParMin[2], CellValue(0, 2));
+  EXPECT_EQ(f.ParMax[2], 1.05 * CellValue(6, 2) - 0.05 * CellValue(0, 2));
+  // The converted copy of an old segmented file is gone after the load.
+  EXPECT_EQ(dir.Files().size(), 1u);
+  const std::string word = lc.old ? " Unformatted OldFortran " : lc.expectW == 0 ? " Binary" : " Unformatted";
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{">>" + word});
+
+  if (!lc.old) {
+    // Seek mode: times only, columns on demand.
+    LoadedFile s;
+    cfg.seekMode = true;
+    ASSERT_EQ(LoadResultFile(cfg, s, log).code, 0);
+    EXPECT_TRUE(s.Values.Empty());
+    EXPECT_EQ(s.Time, f.Time);
+    std::vector<double> col(7);
+    ReadColumnOf(s, 5, col);
+    for (int rr = 0; rr < 7; ++rr) EXPECT_EQ(col[rr], CellValue(rr, 5));
+    const ProbeResult p = ProbeRecords(path, li.w, false);
+    EXPECT_EQ(p.count, 7);
+    EXPECT_EQ(p.startTime, RecordTime(0));
+    EXPECT_EQ(p.finalTime, RecordTime(6));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EveryLayout,
+                         ::testing::Values(LayoutCase{"bin", SelvarLayout::Binary, 0, 0, false},
+                                           LayoutCase{"unf2", SelvarLayout::Unformatted, 2, 2, false},
+                                           LayoutCase{"unf4", SelvarLayout::Unformatted, 4, 4, false},
+                                           LayoutCase{"unf6", SelvarLayout::Unformatted, 6, 6, false},
+                                           LayoutCase{"unf8", SelvarLayout::Unformatted, 8, 8, false},
+                                           LayoutCase{"old", SelvarLayout::OldSegmented, 0, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, SkipFirstRecordStartsAtTheSecond) {
+  TempDir dir;
+  for (int w : {0, 4}) {
+    const std::string path =
+        MakeFile(dir, "f" + std::to_string(w), w ? SelvarLayout::Unformatted : SelvarLayout::Binary, w, 6);
+    LoadedFile f;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = path;
+    cfg.skipFirst = true;
+    ASSERT_EQ(LoadResultFile(cfg, f, log).code, 0);
+    ASSERT_EQ(f.Records(), 5);
+    EXPECT_EQ(f.Time[0], RecordTime(1));
+    EXPECT_EQ(f.Values.At(0, 3), CellValue(1, 3));
+    std::vector<double> col(5);
+    cfg.seekMode = true;
+    LoadedFile s;
+    ASSERT_EQ(LoadResultFile(cfg, s, log).code, 0);
+    ReadColumnOf(s, 3, col);
+    EXPECT_EQ(col[4], CellValue(5, 3));
+  }
+}
+
+TEST(Reader, GrowingFileIgnoresThePartialLastRecord) {
+  TempDir dir;
+  for (int w : {0, 8}) {
+    const std::string path =
+        MakeFile(dir, "g" + std::to_string(w), w ? SelvarLayout::Unformatted : SelvarLayout::Binary, w, 4);
+    // A writer halfway through record 4.
+    std::string bytes = test::ReadBytes(path);
+    bytes.append(w + 8 * 5, '\x01');
+    test::WriteBytes(path, bytes);
+    const ProbeResult p = ProbeRecords(path, w, false);
+    EXPECT_EQ(p.count, 4);
+    EXPECT_EQ(p.finalTime, RecordTime(3));
+    LoadedFile f;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = path;
+    ASSERT_EQ(LoadResultFile(cfg, f, log).code, 0);
+    EXPECT_EQ(f.Records(), 4);
+    EXPECT_EQ(f.Values.At(3, 8), CellValue(3, 8));
+  }
+}
+
+TEST(Reader, AppendedRecordsAreSeenByTheNextRead) {
+  TempDir dir;
+  SelvarContent c;
+  c.keys = test::SmallModelKeys();
+  c.records = 3;
+  c.fill = [](int64_t r, double* rec) { rec[0] = static_cast<double>(r); };
+  const std::string path = dir.Path("grow");
+  WriteSelvar(path, c);
+  EXPECT_EQ(ProbeRecords(path, 0, false).count, 3);
+  WriteOptions o;
+  o.append = true;
+  c.records = 2;
+  WriteSelvar(path, c, o);
+  EXPECT_EQ(ProbeRecords(path, 0, false).count, 5);
+}
+
+TEST(Reader, ColumnRangesStartAtTheOpenLimits) {
+  Re2Array v(2, 3);
+  v.At(0, 0) = 5e12;
+  v.At(1, 0) = 6e12;
+  v.At(0, 1) = -1;
+  v.At(1, 1) = 1;
+  v.At(0, 2) = -3e20;
+  v.At(1, 2) = -2e20;
+  ReArray mins, tops;
+  ColumnRanges(v, mins, tops);
+  EXPECT_EQ(mins[0], 1e12);  // all values above 1e12
+  EXPECT_EQ(tops[0], 1.05 * 6e12 - 0.05 * 1e12);
+  EXPECT_EQ(mins[1], -1);
+  EXPECT_EQ(tops[1], 1.05 + 0.05);
+  EXPECT_EQ(tops[2], 1.05 * -1e20 - 0.05 * -3e20);  // all values below -1e20
+}
+
+TEST(Reader, KeyTextWidthFollowsTheIndexRatio) {
+  TempDir dir;
+  const std::string p9 = MakeFile(dir, "k9", SelvarLayout::Binary, 0, 2, test::SmallModelKeys(), 9);
+  SelvarHeader h = ReadHeader(p9, 0);
+  EXPECT_EQ(h.KeyTextLen(), 60);
+  EXPECT_EQ(h.KeyNames[2].st60.substr(0, 8), "P.CH6(I)");
+  EXPECT_TRUE(h.KeyNames[2].st40.empty());
+  LoadedFile f;
+  StoreHeader(h, f);
+  EXPECT_EQ(f.KeyNames[2].st60, h.KeyNames[2].st60);
+
+  const std::string p6 = MakeFile(dir, "k6", SelvarLayout::Binary, 0, 2, test::SmallModelKeys(), 6);
+  h = ReadHeader(p6, 0);
+  EXPECT_EQ(h.KeyTextLen(), 40);
+  EXPECT_EQ(h.KeyNames[1].st40.substr(0, 5), "TEMP ");
+
+  // Seven integers per key: 40-byte texts are read but not stored.
+  const std::string p7 = MakeFile(dir, "k7", SelvarLayout::Binary, 0, 2, test::SmallModelKeys(), 7);
+  h = ReadHeader(p7, 0);
+  StoreHeader(h, f);
+  EXPECT_EQ(f.KeyNames.size(), 5u);
+  EXPECT_TRUE(f.KeyNames[1].st40.empty());
+  EXPECT_EQ(f.IndexTable[0], 0);
+}
+
+TEST(Reader, ReadRecordTimeGivesTheStep) {
+  TempDir dir;
+  const std::string path = MakeFile(dir, "t", SelvarLayout::Unformatted, 6, 5);
+  double step = 0;
+  EXPECT_EQ(ReadRecordTime(path, 6, 3, step), RecordTime(3));
+  EXPECT_EQ(step, 0.25);
+}
+
+}  // namespace
+}  // namespace trendix

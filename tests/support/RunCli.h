@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace trendix::test {
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built trendix-cli with the arguments (no shell involved).
+CliRun RunCli(const std::string& cli, const std::vector<std::string>& args);
+
+}  // namespace trendix::test
