@@ -1,0 +1,42 @@
+#include "analysis/TimeAxes.h"
+
+#include <cmath>
+
+#include "results/ErrorCodes.h"
+
+namespace trendix {
+
+const char* const kTimeAxesDifferLine = ">> <dt_out> not equal. FFT switched off.";
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-5;
+
+bool Close(double x, double y) { return std::fabs(x - y) <= kTimeTolerance; }
+
+}  // namespace
+
+bool SameTimeAxes(const ReArray& time1, const ReArray& time2, int& code) {
+  code = 0;
+  if (time1.size() < 2 || time2.size() < 2) {
+    code = kOnlyOneRecord;
+    return false;
+  }
+  if (!Close(time1.front(), time2.front()) || time1.size() != time2.size() || !Close(time1.back(), time2.back()))
+    return false;
+  for (size_t i = 0; i < time1.size(); ++i)
+    if (!Close(time1[i], time2[i])) return false;
+  return true;
+}
+
+TimeAxes CompareTimeAxes(const ReArray& time1, const ReArray& time2) {
+  TimeAxes t;
+  t.SameTime = SameTimeAxes(time1, time2, t.code);
+  if (t.code != 0) return t;
+  const bool firstEndsLater = time1.back() - time2.back() > kTimeTolerance;
+  t.CommonTime = firstEndsLater ? time2 : time1;
+  t.OtherTime = firstEndsLater ? time1 : time2;
+  return t;
+}
+
+}  // namespace trendix
