@@ -52,6 +52,9 @@ class FileError : public std::runtime_error {
 class CodedError : public std::runtime_error {
  public:
   explicit CodedError(int code) : std::runtime_error(ErrorText(code)), code_(code) {}
+  // The code's text followed by what exactly failed, e.g. the line of a table.
+  CodedError(int code, const std::string& detail)
+      : std::runtime_error(detail.empty() ? ErrorText(code) : ErrorText(code) + " (" + detail + ")"), code_(code) {}
   int code() const { return code_; }
 
  private:
