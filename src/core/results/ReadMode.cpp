@@ -89,13 +89,19 @@ std::string PartTime(double t) { return FormatGeneral(RoundHalfEven(t * 100000.0
 
 }  // namespace
 
+int64_t PartCount(int64_t fileSize, int partSizeMB) { return fileSize / 1048576 / partSizeMB + 1; }
+
+int64_t RecordsPerPart(int64_t recordCount, int64_t fileSize, int partSizeMB) {
+  if (fileSize <= 0) return 0;
+  return RoundToInt(static_cast<double>(recordCount - 1) / static_cast<double>(fileSize) * 1048576.0 * partSizeMB);
+}
+
 PartPlan PlanFileParts(const std::string& path, int w, int64_t fileSize, int64_t recordCount, double startTime,
                        double finalTime, int partSizeMB) {
   PartPlan plan;
   plan.recordCount = recordCount;
-  plan.parts = fileSize / 1048576 / partSizeMB + 1;
-  plan.recordsPerPart = RoundToInt(static_cast<double>(recordCount - 1) / static_cast<double>(fileSize) * 1048576.0 *
-                                   partSizeMB);
+  plan.parts = PartCount(fileSize, partSizeMB);
+  plan.recordsPerPart = RecordsPerPart(recordCount, fileSize, partSizeMB);
   double s = startTime, step = 0;
   for (int64_t p = 0; p < plan.parts; ++p) {
     const std::string start = PartTime(s + step);

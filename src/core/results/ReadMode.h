@@ -46,7 +46,12 @@ struct PartPlan {
   std::vector<std::string> labels;  // "Part1 0 - 12.5 sec."
 };
 
-// Reads the end time of each part with record_time(r) -> (time, step).
+// Part arithmetic of a too-big file.
+int64_t PartCount(int64_t fileSize, int partSizeMB);
+int64_t RecordsPerPart(int64_t recordCount, int64_t fileSize, int partSizeMB);
+
+// The parts with their labels; the end time of each part but the last is
+// read from the file.
 PartPlan PlanFileParts(const std::string& path, int w, int64_t fileSize, int64_t recordCount, double startTime,
                        double finalTime, int partSizeMB);
 

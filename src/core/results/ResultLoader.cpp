@@ -87,7 +87,16 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   file.RecordCount = probe.count;
   file.FirstRec = 0;
   file.LastRec = probe.count - 1;
-  if (!c.seekMode && c.tooBig && probe.count > 0) {
+  if (probe.count == 0) {
+    // Not one complete record (or a ValueCount no record of this file can
+    // hold): nothing to size from the header; the caller reports 113.
+    file.Time.clear();
+    file.Values.Clear();
+    file.ParMin.clear();
+    file.ParMax.clear();
+    return result;
+  }
+  if (!c.seekMode && c.tooBig) {
     const PartPlan plan = PlanFileParts(readPath, w, f.Size(), probe.count, probe.startTime, probe.finalTime,
                                         c.partSizeMB);
     result.partIndex = c.choosePart ? c.choosePart(plan) : 0;

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Fixtures.h"
+#include "results/OldFortranConverter.h"
+#include "results/SelvarReader.h"
+
+namespace trendix {
+namespace {
+
+using test::TempDir;
+
+// Record lengths around the 128-byte block size: 15, 16 and 32 reals end
+// exactly on a block (16, 32 reals) or just before it; header records of
+// exactly 128 bytes have no closing block.
+TEST(OldLayout, ConvertsToTheSameBytesAsTheBinaryWriter) {
+  TempDir dir;
+  struct Case {
+    int columns;
+    int keys;
+  } cases[] = {{14, 1}, {15, 1}, {16, 1}, {31, 2}, {47, 3}, {3, 16}};
+  for (const Case& c : cases) {
+    std::vector<KeySpec> keys;
+    int left = c.columns;
+    for (int k = 0; k < c.keys; ++k) {
+      const int n = k == c.keys - 1 ? left : std::max(1, c.columns / c.keys);
+      keys.push_back({"K" + std::to_string(k) + "(I)", 1, n, 1, 1});
+      left -= n;
+    }
+    const std::string tag = std::to_string(c.columns) + "_" + std::to_string(c.keys);
+    const std::string old = test::MakeFile(dir, "o" + tag, SelvarLayout::OldSegmented, 0, 3, keys);
+    const std::string bin = test::MakeFile(dir, "b" + tag, SelvarLayout::Binary, 0, 3, keys);
+    const LayoutInfo li = DetectLayout(old);
+    ASSERT_TRUE(li.oldSegmented) << tag;
+    int code = -1;
+    const std::string out = dir.Path("c" + tag);
+    ConvertOldFortran(old, li.w, out, code);
+    EXPECT_EQ(code, 0);
+    // Titles differ by the file name; compare everything else.
+    std::string a = test::ReadBytes(out), b = test::ReadBytes(bin);
+    ASSERT_EQ(a.size(), b.size()) << tag;
+    const size_t titleAt = 16 + 4 * 6 * keys.size() + 40 * keys.size();
+    a.replace(titleAt, 78, 78, ' ');
+    b.replace(titleAt, 78, 78, ' ');
+    EXPECT_EQ(a, b) << tag;
+  }
+}
+
+TEST(OldLayout, TempCopyIsUniqueAndRemoved) {
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 3);
+  std::string p1, p2;
+  {
+    TempBinaryCopy a(old, 2), b(old, 2);
+    p1 = a.Path();
+    p2 = b.Path();
+    EXPECT_NE(p1, p2);
+    EXPECT_TRUE(std::filesystem::exists(p1));
+    EXPECT_EQ(DetectLayout(p1).w, 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(p1));
+  EXPECT_FALSE(std::filesystem::exists(p2));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
+}
+
+TEST(OldLayout, ReadOnlyDirectoryFallsBackToTheTempDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 3);
+  std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    TempBinaryCopy copy(old, 2);
+    EXPECT_EQ(std::filesystem::path(copy.Path()).parent_path(), std::filesystem::temp_directory_path());
+  }
+  std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace trendix
