@@ -6,7 +6,7 @@
 #include "results/ErrorCodes.h"
 #include "results/LoadLog.h"
 #include "results/ResultLoader.h"
-#include "session/CompareTimes.h"
+#include "analysis/TimeAxes.h"
 #include "util/NumberFormat.h"
 
 namespace trendix {
@@ -139,18 +139,19 @@ RefreshResult RefreshSession(const RefreshConfig& c) {
         else if (c.options.TauShiftFile == ShiftFile::Second)
           for (double& t : f2.Time) t -= shift;
       } else if (!c.options.TauShiftOn && !f1.Time.empty() && !f2.Time.empty() &&
-                 std::fabs(f1.Time[0] - f2.Time[0]) < kTimeTolerance) {
+                 std::fabs(f1.Time[0] - f2.Time[0]) < 1e-5) {
         d->TauBoxDisabled = true;
       }
       if (f1.ValueCount != f2.ValueCount || f1.KeyCount != f2.KeyCount || f1.IndexLen != f2.IndexLen ||
           f1.TitleLen != f2.TitleLen)
         d->SameLists = false;
-      const TimeCheck tc = CheckSameTime(f1.Time, f2.Time);
-      d->SameTime = tc.SameTime;
-      if (!d->SameTime) log.Add(">> <dt_out> not equal. FFT switched off.");
-      if (tc.code > 0) return fail({tc.code, {}});
+      TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
+      d->SameTime = axes.SameTime;
+      if (!d->SameTime) log.Add(kTimeAxesDifferLine);
+      if (axes.code > 0) return fail({axes.code, {}});
       bar.At(65);
-      SplitCommonTime(f1.Time, f2.Time, d->CommonTime, d->OtherTime);
+      d->CommonTime = std::move(axes.CommonTime);
+      d->OtherTime = std::move(axes.OtherTime);
       bar.At(75);
       stageEnd = 75;
     }
