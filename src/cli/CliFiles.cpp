@@ -5,12 +5,21 @@
 #include "results/ErrorCodes.h"
 #include "results/LoadLog.h"
 #include "results/ResultLoader.h"
+#include "results/TextDataReader.h"
 
 namespace trendix::cli {
 
 CliFile LoadForCli(const std::string& path, bool seek) {
   if (!std::filesystem::exists(path)) throw CodedError(kSelvarMissing);
   CliFile out;
+  if (FileKind(path) == 2) {
+    std::string detail;
+    const int code = ReadTextData(path, out.file, &detail);
+    if (code > 0) throw CodedError(code, detail);
+    out.layout = "text";
+    if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
+    return out;
+  }
   LoadLog log;
   LoadConfig config;
   config.path = path;
@@ -26,6 +35,8 @@ CliFile LoadForCli(const std::string& path, bool seek) {
   if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
   return out;
 }
+
+Catalogue CatalogueOf(const CliFile& c) { return BuildCatalogue(false, c.file); }
 
 void ColumnLimits(const LoadedFile& f, int column, double& lo, double& hi) {
   ReArray buf(f.Time.size());

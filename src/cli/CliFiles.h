@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "results/Catalogue.h"
 #include "results/LoadedFile.h"
 #include "results/SelvarReader.h"
 
@@ -13,7 +14,11 @@ struct CliFile {
   std::string layout;  // "binary", "unformatted", "oldfortran", "text"
 };
 
+// Text tables (".dat", ".txt") are read whole as the viewer reads them.
 CliFile LoadForCli(const std::string& path, bool seek);
+
+// The parameter catalogue of a loaded file (one-file mode).
+Catalogue CatalogueOf(const CliFile& c);
 
 // Padded maximum and minimum of a column read from the file (seek mode),
 // as the curves compute them.

@@ -16,5 +16,8 @@ struct Command {
 
 int RunInfo(const Args& args);
 int RunRanges(const Args& args);
+int RunList(const Args& args);
+int RunExport(const Args& args);
+int RunConvert(const Args& args);
 
 }  // namespace trendix::cli

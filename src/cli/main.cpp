@@ -15,6 +15,11 @@ namespace {
 const Command kCommands[] = {
     {"info", "info FILE [--json]", RunInfo},
     {"ranges", "ranges FILE [--seek] [--json]", RunRanges},
+    {"list", "list FILE [--json]", RunList},
+    {"export",
+     "export FILE -o OUT [--param NAME]... [--grapher] [--shift SEC] [--from T0] [--to T1] [--seek]",
+     RunExport},
+    {"convert", "convert IN OUT", RunConvert},
 };
 
 void PrintUsage(std::ostream& out) {

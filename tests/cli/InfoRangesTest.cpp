@@ -40,7 +40,7 @@ TEST(CliRanges, MemoryAndSeekAgree) {
   ASSERT_EQ(mem.status, 0) << mem.err;
   ASSERT_EQ(seek.status, 0) << seek.err;
   EXPECT_EQ(mem.out, seek.out);
-  EXPECT_NE(mem.out.find("{\"column\": 0, \"name\": \"\", \"min\": 997, \"top\": 999.10000000000002}"),
+  EXPECT_NE(mem.out.find("{\"column\": 0, \"name\": \"TEMP\", \"min\": 997, \"top\": 999.10000000000002}"),
             std::string::npos)
       << mem.out;
 }

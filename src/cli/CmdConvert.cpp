@@ -1,0 +1,33 @@
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "CliArgs.h"
+#include "Commands.h"
+#include "results/Catalogue.h"
+#include "results/ConvertCommand.h"
+#include "results/ErrorCodes.h"
+#include "results/TextDataReader.h"
+
+namespace trendix::cli {
+
+int RunConvert(const Args& args) {
+  CliArgs a(args, {}, {});
+  if (a.Positional().size() != 2) throw UsageError("convert needs IN and OUT");
+  const std::string in = a.Positional()[0];
+  const std::string out = a.Positional()[1];
+  if (!std::filesystem::exists(in)) throw CodedError(kSelvarMissing);
+  if (FileKind(in) == 2) {
+    LoadedFile table;
+    std::string detail;
+    const int code = ReadTextData(in, table, &detail);
+    if (code > 0) throw CodedError(code, detail);
+    WriteTableAsBinary(table, out);
+  } else if (!ConvertOldLayoutFile(in, out)) {
+    throw std::runtime_error(in + " is neither an old-layout Selvar file nor a text table: nothing to convert");
+  }
+  std::cout << kConvertedMessage << "\n";
+  return 0;
+}
+
+}  // namespace trendix::cli
