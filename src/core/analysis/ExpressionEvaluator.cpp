@@ -1,0 +1,330 @@
+#include "analysis/ExpressionEvaluator.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "analysis/ExprArithmetic.h"
+#include "analysis/ExprErrors.h"
+
+namespace trendix {
+
+namespace {
+
+std::string At(int32_t pos) { return " at position " + std::to_string(pos); }
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The recursive descent over the token list, evaluating as it goes (so an
+// arithmetic fault arises before a syntax error further right, as when the
+// text is evaluated directly). When `code` is given it also records the
+// steps that repeat the evaluation at other time indices.
+class Parser {
+ public:
+  Parser(TLexicalAnalyzer& lex, TParameterSource* source, int32_t timeIndex, std::vector<TExprStep>* code)
+      : lex_(lex), source_(source), timeIndex_(timeIndex), code_(code) {}
+
+  std::string Statement() {
+    const long double a = Expression();
+    std::string result;
+    const TLexemeType op = lex_.Lexeme().LexemeType;
+    if (op <= ltNotEqual) {
+      lex_.Next();
+      const long double b = Expression();
+      Emit({TExprStep::Compare, op});
+      result = expr::Compare(op, a, b) ? "True" : "False";
+    } else {
+      result = FormatGeneralExtended(a);
+    }
+    if (lex_.Lexeme().LexemeType != ltEnd)
+      throw ESyntaxError("Unacceptable lexeme" + At(lex_.Lexeme().Pos));
+    return result;
+  }
+
+ private:
+  void Emit(TExprStep step) {
+    if (code_) code_->push_back(step);
+  }
+
+  long double Expression() {
+    long double a = Term();
+    for (;;) {
+      const TLexemeType op = lex_.Lexeme().LexemeType;
+      if (op < ltPlus || op > ltXor) return a;
+      lex_.Next();
+      const long double b = Term();
+      Emit({TExprStep::Binary, op});
+      a = expr::Binary(op, a, b);
+    }
+  }
+
+  long double Term() {
+    long double a = Factor();
+    for (;;) {
+      const TLexemeType op = lex_.Lexeme().LexemeType;
+      if (op < ltAsterisk || op > ltAnd) return a;
+      lex_.Next();
+      const long double b = Factor();
+      Emit({TExprStep::Binary, op});
+      a = expr::Binary(op, a, b);
+    }
+  }
+
+  long double Factor() {
+    const TLexemeType op = lex_.Lexeme().LexemeType;
+    if (op == ltPlus || op == ltMinus || op == ltNot) {
+      lex_.Next();
+      const long double a = Factor();
+      if (op != ltPlus) Emit({TExprStep::Unary, op});
+      return expr::Unary(op, a);
+    }
+    const long double a = Primary();
+    if (lex_.Lexeme().LexemeType != ltCap) return a;
+    lex_.Next();
+    const long double b = Factor();
+    Emit({TExprStep::Binary, ltCap});
+    return expr::Power(a, b);
+  }
+
+  long double Primary() {
+    const TLexeme& t = lex_.Lexeme();
+    switch (t.LexemeType) {
+      case ltLeftBracket: {
+        lex_.Next();
+        const long double a = Expression();
+        ExpectRight();
+        return a;
+      }
+      case ltSin:
+      case ltCos:
+      case ltLn:
+      case ltExp: {
+        const TLexemeType f = t.LexemeType;
+        lex_.Next();
+        if (lex_.Lexeme().LexemeType != ltLeftBracket)
+          throw ESyntaxError("Expected \"(\"" + At(lex_.Lexeme().Pos));
+        lex_.Next();
+        const long double a = Expression();
+        ExpectRight();
+        Emit({TExprStep::Function, f});
+        return expr::Function(f, a);
+      }
+      case ltIdentifier: {
+        const long double v = Identifier(t);
+        lex_.Next();
+        return v;
+      }
+      case ltNumber: {
+        const long double v = expr::NumberValue(t.Lexeme);
+        Emit({TExprStep::Number, ltNumber, 0, v});
+        lex_.Next();
+        return v;
+      }
+      default: throw ESyntaxError("Incorrect symbol" + At(t.Pos));
+    }
+  }
+
+  void ExpectRight() {
+    if (lex_.Lexeme().LexemeType != ltRightBracket)
+      throw ESyntaxError("Expected \")\"" + At(lex_.Lexeme().Pos));
+    lex_.Next();
+  }
+
+  long double Identifier(const TLexeme& t) {
+    int32_t k = 0;
+    if (source_)
+      FindParameter(UpperAscii(t.Lexeme), k, *source_);
+    else
+      k = -1;
+    if (k < 0) throw ESyntaxError("Undeclared variable " + t.Lexeme + At(t.Pos));
+    const int32_t column = source_->SortOrder(k);
+    Emit({TExprStep::Parameter, ltIdentifier, column});
+    if (timeIndex_ < 0 || timeIndex_ >= source_->TimeCount()) throw ERangeError();
+    return source_->Value(column, timeIndex_);
+  }
+
+  TLexicalAnalyzer& lex_;
+  TParameterSource* source_;
+  int32_t timeIndex_;
+  std::vector<TExprStep>* code_;
+};
+
+// Significant digits and decimal exponent of x rounded to 15 digits.
+struct Digits15 {
+  char text[48];  // d.dddddddddddddde+XX
+  size_t length = 0;
+};
+
+Digits15 Scientific15(long double x) {
+  Digits15 d;
+  const auto r = std::to_chars(d.text, d.text + sizeof d.text, std::fabs(x), std::chars_format::scientific, 14);
+  d.length = static_cast<size_t>(r.ptr - d.text);
+  return d;
+}
+
+// A value of the general format read back into a double: the 15-digit
+// decimal of the answer converted to the nearest double.
+double ReadBack(long double x) {
+  if (x == 0) return 0;
+  const Digits15 d = Scientific15(x);
+  double v = 0;
+  const auto r = std::from_chars(d.text, d.text + d.length, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    long double wide = 0;
+    std::from_chars(d.text, d.text + d.length, wide);
+    if (wide > std::numeric_limits<double>::max()) throw EOverflow();
+    v = static_cast<double>(wide);
+  }
+  return x < 0 ? -v : v;
+}
+
+std::string NotANumber(bool value) {
+  return std::string("'") + (value ? "True" : "False") + "' is not a valid floating point value";
+}
+
+// Runs the recorded steps at one time index.
+double RunSteps(const std::vector<TExprStep>& code, TParameterSource* source, int32_t k,
+                std::vector<long double>& stack) {
+  size_t top = 0;
+  bool comparison = false, truth = false;
+  for (const TExprStep& s : code) {
+    switch (s.kind) {
+      case TExprStep::Number: stack[top++] = s.number; break;
+      case TExprStep::Parameter: stack[top++] = source->Value(s.column, k); break;
+      case TExprStep::Unary: stack[top - 1] = expr::Unary(s.op, stack[top - 1]); break;
+      case TExprStep::Function: stack[top - 1] = expr::Function(s.op, stack[top - 1]); break;
+      case TExprStep::Binary:
+        --top;
+        stack[top - 1] = expr::Binary(s.op, stack[top - 1], stack[top]);
+        break;
+      case TExprStep::Compare:
+        --top;
+        comparison = true;
+        truth = expr::Compare(s.op, stack[top - 1], stack[top]);
+        break;
+    }
+  }
+  if (comparison) throw EConvertError(NotANumber(truth));
+  return ReadBack(stack[0]);
+}
+
+}  // namespace
+
+std::string FormatGeneralExtended(long double x) {
+  if (x == 0) return "0";
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  const Digits15 d = Scientific15(x);
+  std::string digits;
+  size_t i = 0;
+  for (; i < d.length && d.text[i] != 'e'; ++i)
+    if (d.text[i] != '.') digits += d.text[i];
+  int exponent = 0;
+  std::from_chars(d.text + i + 1 + (d.text[i + 1] == '+'), d.text + d.length, exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = x < 0 ? "-" : "";
+  const int n = static_cast<int>(digits.size());
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (n <= exponent + 1) {
+      out += digits;
+      out.append(static_cast<size_t>(exponent + 1 - n), '0');
+    } else {
+      out += digits.substr(0, static_cast<size_t>(exponent + 1));
+      out += '.';
+      out += digits.substr(static_cast<size_t>(exponent + 1));
+    }
+    return out;
+  }
+  out += digits[0];
+  if (n > 1) out += "." + digits.substr(1);
+  out += "E" + std::to_string(exponent);
+  return out;
+}
+
+double AnswerValue(const std::string& answer) {
+  if (answer == "True" || answer == "False") throw EConvertError(NotANumber(answer == "True"));
+  const char* first = answer.data();
+  const char* end = first + answer.size();
+  long double wide = 0;
+  const auto r = std::from_chars(first, end, wide);
+  if (r.ec != std::errc() || r.ptr != end)
+    throw EConvertError("'" + answer + "' is not a valid floating point value");
+  if (std::fabs(wide) > std::numeric_limits<double>::max()) throw EOverflow();
+  double v = 0;
+  const auto q = std::from_chars(first, end, v);
+  return q.ec == std::errc() ? v : static_cast<double>(wide);
+}
+
+void FindParameter(const std::string& Name, int32_t& Pos, int32_t ListCount, std::span<const int32_t> Order,
+                   std::span<const std::string> Names) {
+  const int32_t last = std::min<int32_t>(ListCount, static_cast<int32_t>(Order.size()));
+  for (int32_t k = std::max(Pos, 0); k < last; ++k) {
+    const int32_t column = Order[static_cast<size_t>(k)];
+    if (column < 0 || static_cast<size_t>(column) >= Names.size()) continue;
+    if (Names[static_cast<size_t>(column)].compare(0, Name.size(), Name) == 0) {
+      Pos = k;
+      return;
+    }
+  }
+  Pos = -1;
+}
+
+void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource& Params) {
+  for (int32_t k = std::max(Pos, 0); k < Params.ListCount(); ++k) {
+    if (Params.ParName(Params.SortOrder(k)).compare(0, Name.size(), Name) == 0) {
+      Pos = k;
+      return;
+    }
+  }
+  Pos = -1;
+}
+
+std::string TExpressionEvaluator::EvaluateExpression(const std::string& Expr) {
+  TLexicalAnalyzer lex(Expr);
+  if (lex.SeriesFlag()) ExprSeriesFlag = true;
+  Parser parser(lex, source_, EvalTimeIndex, nullptr);
+  return parser.Statement();
+}
+
+ReArray TExpressionEvaluator::EvaluateSeries(const std::string& Expr) {
+  const int64_t count = source_ ? source_->TimeCount() : 0;
+  if (count > std::numeric_limits<int32_t>::max()) throw ERangeError();
+  ReArray v(static_cast<size_t>(count));
+  if (count == 0) return v;
+  // The first point is evaluated from the text itself, which checks the
+  // syntax in the same order as every later evaluation would, and records
+  // the steps that repeat it at the other points.
+  EvalTimeIndex = 0;
+  TLexicalAnalyzer lex(Expr);
+  if (lex.SeriesFlag()) ExprSeriesFlag = true;
+  std::vector<TExprStep> code;
+  Parser parser(lex, source_, 0, &code);
+  v[0] = AnswerValue(parser.Statement());
+  std::vector<long double> stack(code.size() + 1);
+  for (int32_t k = 1; k < count; ++k) {
+    EvalTimeIndex = k;
+    v[static_cast<size_t>(k)] = RunSteps(code, source_, k, stack);
+  }
+  return v;
+}
+
+ReArray TExpressionEvaluator::EvaluateSeriesRetokenizing(const std::string& Expr) {
+  const int64_t count = source_ ? source_->TimeCount() : 0;
+  if (count > std::numeric_limits<int32_t>::max()) throw ERangeError();
+  ReArray v(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) {
+    EvalTimeIndex = k;
+    v[static_cast<size_t>(k)] = AnswerValue(EvaluateExpression(Expr));
+  }
+  return v;
+}
+
+}  // namespace trendix

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/LexicalAnalyzer.h"
+#include "analysis/ParameterSource.h"
+#include "results/Common.h"
+
+namespace trendix {
+
+// One step of an expression translated for repeated evaluation: operands
+// are pushed, operators pop their operands in the order the text evaluates
+// them, so the same faults arise in the same order as evaluating the text.
+struct TExprStep {
+  enum Kind : uint8_t { Number, Parameter, Unary, Binary, Function, Compare };
+  Kind kind = Number;
+  TLexemeType op = ltEnd;
+  int32_t column = 0;
+  long double number = 0;
+};
+
+// The expression language over the parameters of file 1. Evaluation state
+// (the time index, the series flag, the parameter source) is this object's,
+// so two evaluators never disturb each other.
+class TExpressionEvaluator {
+ public:
+  explicit TExpressionEvaluator(TParameterSource* Source = nullptr) : source_(Source) {}
+
+  void SetSource(TParameterSource* Source) { source_ = Source; }
+  TParameterSource* Source() const { return source_; }
+
+  // Time index at which parameter names are evaluated.
+  int32_t EvalTimeIndex = 0;
+  // Set when the last tokenized text named a parameter by a bracketed name.
+  bool ExprSeriesFlag = false;
+
+  // Tokenizes and evaluates one statement: a number in the general format,
+  // or "True"/"False" for a comparison. Throws ESyntaxError or an
+  // arithmetic error (EZeroDivide, EInvalidOp, EOverflow, EDivByZero).
+  std::string EvaluateExpression(const std::string& Expr);
+
+  // The expression at every time index 0 .. TimeCount-1, each answer read
+  // back as a number as the console does. The text is tokenized once; the
+  // results and the first failure equal those of evaluating the text anew
+  // at every point. EvalTimeIndex is left at the last index evaluated.
+  ReArray EvaluateSeries(const std::string& Expr);
+  // The same by tokenizing and evaluating the text at every point.
+  ReArray EvaluateSeriesRetokenizing(const std::string& Expr);
+
+ private:
+  TParameterSource* source_;
+};
+
+// Prefix search of a name over the list positions Pos .. ListCount-1 in
+// the given order: Pos becomes the first position whose column's name
+// begins with Name (case-sensitive), or -1.
+void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource& Params);
+void FindParameter(const std::string& Name, int32_t& Pos, int32_t ListCount, std::span<const int32_t> Order,
+                   std::span<const std::string> Names);
+
+// The general number format of an extended real (15 significant digits).
+std::string FormatGeneralExtended(long double x);
+// An answer text read as a number; EConvertError for "True"/"False" and
+// any other text that is not a number.
+double AnswerValue(const std::string& answer);
+
+}  // namespace trendix

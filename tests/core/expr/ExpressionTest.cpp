@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "analysis/ExprErrors.h"
+#include "analysis/ExpressionEvaluator.h"
+#include "analysis/LexicalAnalyzer.h"
+
+namespace trendix {
+namespace {
+
+// A small in-memory parameter list: names in column order, the
+// alphabetical order, and values[k][column].
+class FakeParameters : public TParameterSource {
+ public:
+  FakeParameters(std::vector<std::string> names, std::vector<std::vector<double>> values)
+      : names_(std::move(names)), values_(std::move(values)) {
+    for (int32_t c = 0; c < static_cast<int32_t>(names_.size()); ++c) order_.push_back(c);
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return names_[a] < names_[b]; });
+  }
+  int32_t ListCount() const override { return static_cast<int32_t>(order_.size()); }
+  int32_t SortOrder(int32_t k) const override { return order_[static_cast<size_t>(k)]; }
+  const std::string& ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
+  int64_t TimeCount() const override { return static_cast<int64_t>(values_.size()); }
+  double Value(int32_t c, int64_t k) override {
+    ++reads;
+    return values_[static_cast<size_t>(k)][static_cast<size_t>(c)];
+  }
+  int reads = 0;
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::vector<double>> values_;
+  std::vector<int32_t> order_;
+};
+
+// Columns: P10, P1, TW(1,2), T.CH6(1). TW(1,2) passes through zero at k = 2.
+FakeParameters Model() {
+  std::vector<std::vector<double>> v;
+  for (int k = 0; k < 5; ++k) v.push_back({100.0 + k, 1.5 + k, 2.0 * (k - 2), 0.25 * k});
+  return FakeParameters({"P10", "P1", "TW(1,2)", "T.CH6(1)"}, v);
+}
+
+// The answer text, or "Exception <class>: <message>".
+std::string Answer(TExpressionEvaluator& ev, const std::string& text) {
+  try {
+    return ev.EvaluateExpression(text);
+  } catch (const EExpressionError& e) {
+    return ExceptionLine(e);
+  }
+}
+
+std::string Syntax(const std::string& m) { return "Exception ESyntaxError: " + m; }
+const std::string kZeroDivide = "Exception EZeroDivide: Floating point division by zero";
+const std::string kInvalidOp = "Exception EInvalidOp: Invalid floating point operation";
+const std::string kOverflow = "Exception EOverflow: Floating point overflow";
+const std::string kDivByZero = "Exception EDivByZero: Division by zero";
+
+TEST(Expression, EdgeCaseTable) {
+  struct Case {
+    std::string text, answer;
+  } cases[] = {
+      // Precedence and associativity.
+      {"2+3*4", "14"},
+      {"(2+3)*4", "20"},
+      {"2^3^2", "512"},
+      {"-2^2", "-4"},
+      {"2^-1", "0.5"},
+      {"--3", "3"},
+      {"+-+3", "-3"},
+      {"10-4-3", "3"},
+      {"64/4/2", "8"},
+      // Integer operators truncate toward zero.
+      {"7 div 2", "3"},
+      {"-7 div 2", "-3"},
+      {"7.9 div 2.9", "3"},
+      {"-7 mod 2", "-1"},
+      {"7 mod -2", "1"},
+      {"not 0", "-1"},
+      {"not 5", "-6"},
+      {"6 and 3", "2"},
+      {"5 xor 1", "4"},
+      {"5 or 2", "7"},
+      {"1 + 6 and 3", "3"},
+      {"-9223372036854775808 div -1", "9.22337203685478E18"},
+      {"-9223372036854775808 mod -1", "0"},
+      // Comparisons answer in words; equality is exact.
+      {"1 < 2", "True"},
+      {"1 = 1", "True"},
+      {"0.1 + 0.2 = 0.3", "True"},  // in extended precision
+      {"1 = 1.0000000001", "False"},
+      {"1 <> 1", "False"},
+      {"2 >= 2", "True"},
+      {"2 <= 1", "False"},
+      {"3 > 2", "True"},
+      {"1 < 2 < 3", Syntax("Unacceptable lexeme at position 7")},
+      // Comments and blanks.
+      {"2 {note} + 2", "4"},
+      {"\t2\r\n*{}3", "6"},
+      {"2 {note", Syntax("Not completed comment")},
+      // Numbers.
+      {"3.", Syntax("Incorrect symbol at position 2")},
+      {"1e", Syntax("Unacceptable lexeme at position 2")},
+      {"1.5e+2", "150"},
+      {"2E-3", "0.002"},
+      {"1/3", "0.333333333333333"},
+      {"0.1+0.2", "0.3"},
+      {"2^70", "1.18059162071741E21"},
+      {"0.00001", "0.00001"},
+      {"1e-6", "1E-6"},
+      {"1e15", "1E15"},
+      {"1e-5000", "0"},
+      {"1e5000", kOverflow},
+      // Functions.
+      {"sin(0)+cos(0)", "1"},
+      {"SIN(0)", "0"},
+      {"ln(exp(2))", "2"},
+      {"sin 1", Syntax("Expected \"(\" at position 5")},
+      {"sin(1", Syntax("Expected \")\" at position 6")},
+      {"(1", Syntax("Expected \")\" at position 3")},
+      // Operands missing or foreign characters.
+      {"", Syntax("Incorrect symbol at position 1")},
+      {"   ", Syntax("Incorrect symbol at position 4")},
+      {"2 +", Syntax("Incorrect symbol at position 4")},
+      {"2 # 3", Syntax("Incorrect symbol at position 3")},
+      {"\xC3\xA4", Syntax("Incorrect symbol at position 1")},
+      // Positions count characters, not bytes.
+      {"{\xC3\xA4} x", Syntax("Undeclared variable x at position 5")},
+      // Names.
+      {"x", Syntax("Undeclared variable x at position 1")},
+      {"sin(TW(1,2))", Syntax("Undeclared variable TW(1,2)) at position 5")},
+      {"sin( TW(1,2) )", "0.756802495307928"},
+      {"p1", "1.5"},
+      {"p10", "100"},
+      {"t.ch6(1) + tw(1,2) ", "-4"},
+      {"P1 < P10", "True"},
+      // Power rule.
+      {"0^0", "1"},
+      {"(-2)^3", "-8"},
+      {"(-2)^-2", "0.25"},
+      {"4^0.5", "2"},
+      {"0^0.5", "0"},
+      {"0^-0.5", "0"},
+      {"1^2147483648", "1"},
+      // Arithmetic faults.
+      {"1/0", kZeroDivide},
+      {"-1/0", kZeroDivide},
+      {"0/0", kInvalidOp},
+      {"0^-1", kZeroDivide},
+      {"ln(0)", kZeroDivide},
+      {"ln(-1)", kInvalidOp},
+      {"(-2)^0.5", kInvalidOp},
+      {"(-1)^2147483648", kInvalidOp},
+      {"1e19 div 1", kInvalidOp},
+      {"1 or -1e19", kInvalidOp},
+      {"not 1e19", kInvalidOp},
+      {"5 div 0.5", kDivByZero},
+      {"5 mod 0", kDivByZero},
+      {"1e4000*1e4000", kOverflow},
+      {"exp(100000)", kOverflow},
+      {"10^5000", kOverflow},
+      {"2^2147483648", kOverflow},
+      // Extended precision: 2^63 + 1 is exact, so is the sum below.
+      {"(9223372036854775808 + 1) - 9223372036854775808", "1"},
+      // Evaluation runs left to right: the fault comes before the syntax error.
+      {"1/0 )", kZeroDivide},
+      {") + 1/0", Syntax("Incorrect symbol at position 1")},
+  };
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  ev.EvalTimeIndex = 0;
+  for (const Case& c : cases) EXPECT_EQ(Answer(ev, c.text), c.answer) << "text: " << c.text;
+}
+
+TEST(Expression, TokensInOrderWithPositions) {
+  static_assert(ltEqual == 0 && ltNotEqual == 5 && ltPlus == 6 && ltXor == 9 && ltAsterisk == 10 && ltAnd == 14 &&
+                ltNot == 15 && ltCap == 16 && ltExp == 22 && ltEnd == 25);
+  TLexicalAnalyzer lex("TW(1,2)*2 >= 3.5e+2 {c} <> x_1.a,b xor Mod");
+  struct Tok {
+    TLexemeType type;
+    int32_t pos;
+    std::string text;
+  } expected[] = {
+      {ltIdentifier, 1, "TW(1,2)"}, {ltAsterisk, 8, ""},         {ltNumber, 9, "2"},
+      {ltGreaterOrEqual, 11, ""},   {ltNumber, 14, "3.5e+2"},    {ltNotEqual, 25, ""},
+      {ltIdentifier, 28, "x_1.a,b"}, {ltXor, 36, ""},            {ltMod, 40, ""},
+      {ltEnd, 43, ""},
+  };
+  ASSERT_EQ(lex.Lexemes().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(lex.Lexeme().LexemeType, expected[i].type) << i;
+    EXPECT_EQ(lex.Lexeme().Pos, expected[i].pos) << i;
+    EXPECT_EQ(lex.Lexeme().Lexeme, expected[i].text) << i;
+    lex.Next();
+  }
+  EXPECT_EQ(lex.Lexeme().LexemeType, ltEnd);  // the end stays current
+  EXPECT_TRUE(lex.SeriesFlag());
+  EXPECT_FALSE(TLexicalAnalyzer("P1 * sin(2)").SeriesFlag());
+}
+
+TEST(Expression, SeriesFlagOnlyForBracketedNames) {
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  ev.EvaluateExpression("P1*2");
+  EXPECT_FALSE(ev.ExprSeriesFlag);
+  ev.EvaluateExpression("TW(1,2)*2");
+  EXPECT_TRUE(ev.ExprSeriesFlag);
+}
+
+TEST(Expression, PrefixSearchFollowsAlphabeticalOrder) {
+  {
+    FakeParameters params({"P10", "P1"}, {{10, 1}});
+    TExpressionEvaluator ev(&params);
+    EXPECT_EQ(ev.EvaluateExpression("p1"), "1");  // P1 comes first
+    EXPECT_EQ(ev.EvaluateExpression("p10"), "10");
+  }
+  {
+    FakeParameters params({"P2", "P10"}, {{2, 10}});
+    TExpressionEvaluator ev(&params);
+    EXPECT_EQ(ev.EvaluateExpression("p1"), "10");  // only P10 begins with P1
+  }
+  // The search starts at the given position and answers -1 past the end.
+  const std::vector<std::string> names = {"AB", "A", "B", "AC"};
+  const std::vector<int32_t> order = {1, 0, 3, 2};
+  int32_t pos = 0;
+  FindParameter("A", pos, 4, order, names);
+  EXPECT_EQ(pos, 0);
+  pos = 1;
+  FindParameter("A", pos, 4, order, names);
+  EXPECT_EQ(pos, 1);
+  pos = 3;
+  FindParameter("A", pos, 4, order, names);
+  EXPECT_EQ(pos, -1);
+  pos = 0;
+  FindParameter("a", pos, 4, order, names);  // case-sensitive
+  EXPECT_EQ(pos, -1);
+  pos = 0;
+  FindParameter("AC", pos, 2, order, names);  // only ListCount positions are searched
+  EXPECT_EQ(pos, -1);
+}
+
+TEST(Expression, NoParametersMeansEveryNameIsUndeclared) {
+  TExpressionEvaluator none;
+  EXPECT_EQ(Answer(none, "a + 1"), Syntax("Undeclared variable a at position 1"));
+  FakeParameters empty({}, {});
+  TExpressionEvaluator ev(&empty);
+  EXPECT_EQ(Answer(ev, "1 + P1"), Syntax("Undeclared variable P1 at position 5"));
+}
+
+TEST(Expression, ParametersAreReadAtTheEvaluationTimeIndex) {
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  ev.EvalTimeIndex = 3;
+  EXPECT_EQ(ev.EvaluateExpression("P1*2"), "9");
+  ev.EvalTimeIndex = 5;  // past the records: refused, never read
+  EXPECT_EQ(Answer(ev, "P1"), "Exception ERangeError: Range check error");
+  EXPECT_EQ(Answer(ev, "2"), "2");  // no name, no read
+}
+
+// The series over all time points equals evaluating the text anew at each
+// point: same values, same first failure, same final time index.
+TEST(Expression, SeriesMatchesEvaluatingEveryPoint) {
+  const char* texts[] = {
+      "TW(1,2)*2 + P1",     "sin( TW(1,2) ) ^ 2 + cos( TW(1,2) ) ^ 2", "P10 div (TW(1,2) + 5)",
+      "1 / TW(1,2) ",        "1/3 * P1",                                "ln( TW(1,2) + 4)",
+      "TW(1,2) > 0",        "P1 mod 2 - not TW(1,2)",                  "2 ^ TW(1,2) ",
+      "TW(1,2) / 0 + )",    "1 + x",                                   "exp( TW(1,2) * 3000)",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    FakeParameters a = Model(), b = Model();
+    TExpressionEvaluator fast(&a), slow(&b);
+    std::string fastError, slowError;
+    ReArray fastValues, slowValues;
+    try {
+      fastValues = fast.EvaluateSeries(text);
+    } catch (const EExpressionError& e) {
+      fastError = ExceptionLine(e);
+    }
+    try {
+      slowValues = slow.EvaluateSeriesRetokenizing(text);
+    } catch (const EExpressionError& e) {
+      slowError = ExceptionLine(e);
+    }
+    EXPECT_EQ(fastError, slowError);
+    EXPECT_EQ(fast.EvalTimeIndex, slow.EvalTimeIndex);
+    ASSERT_EQ(fastValues.size(), slowValues.size());
+    for (size_t k = 0; k < fastValues.size(); ++k) EXPECT_EQ(fastValues[k], slowValues[k]) << k;
+  }
+}
+
+TEST(Expression, SeriesValuesAndFailures) {
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  const ReArray v = ev.EvaluateSeries("TW(1,2)*2");
+  EXPECT_EQ(v, (ReArray{-8, -4, 0, 4, 8}));
+  EXPECT_EQ(ev.EvalTimeIndex, 4);
+  // The answer is read back from its 15-digit text.
+  EXPECT_EQ(ev.EvaluateSeries("1/3 + TW(1,2)*0")[0], 0.333333333333333);
+
+  try {
+    ev.EvaluateSeries("1 / TW(1,2) ");
+    FAIL() << "no failure";
+  } catch (const EZeroDivide& e) {
+    EXPECT_EQ(ev.EvalTimeIndex, 2);
+  }
+  try {
+    ev.EvaluateSeries("TW(1,2) > 0");
+    FAIL() << "no failure";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(ExceptionLine(e), "Exception EConvertError: 'False' is not a valid floating point value");
+    EXPECT_EQ(ev.EvalTimeIndex, 0);
+  }
+}
+
+TEST(Expression, FormatsAndReadsExtendedAnswers) {
+  EXPECT_EQ(FormatGeneralExtended(0.0L), "0");
+  EXPECT_EQ(FormatGeneralExtended(-0.0L), "0");
+  EXPECT_EQ(FormatGeneralExtended(123456789012345678.0L), "1.23456789012346E17");
+  EXPECT_EQ(FormatGeneralExtended(-0.000012345L), "-0.000012345");
+  EXPECT_EQ(FormatGeneralExtended(1e400L), "1E400");
+  EXPECT_EQ(AnswerValue("-2.5"), -2.5);
+  EXPECT_THROW(AnswerValue("1E400"), EOverflow);
+  EXPECT_THROW(AnswerValue("True"), EConvertError);
+}
+
+}  // namespace
+}  // namespace trendix
