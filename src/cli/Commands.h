@@ -19,5 +19,7 @@ int RunRanges(const Args& args);
 int RunList(const Args& args);
 int RunExport(const Args& args);
 int RunConvert(const Args& args);
+int RunEval(const Args& args);
+int RunIntegrate(const Args& args);
 
 }  // namespace trendix::cli
