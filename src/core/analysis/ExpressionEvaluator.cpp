@@ -1,5 +1,6 @@
 #include "analysis/ExpressionEvaluator.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -166,10 +167,8 @@ Digits15 Scientific15(long double x) {
   return d;
 }
 
-// A value of the general format read back into a double: the 15-digit
-// decimal of the answer converted to the nearest double.
-double ReadBack(long double x) {
-  if (x == 0) return 0;
+// The exact route: the 15-digit decimal of x converted to the nearest double.
+double ReadBackSlow(long double x) {
   const Digits15 d = Scientific15(x);
   double v = 0;
   const auto r = std::from_chars(d.text, d.text + d.length, v);
@@ -181,6 +180,64 @@ double ReadBack(long double x) {
   }
   return x < 0 ? -v : v;
 }
+
+// Powers of ten exact in an extended real (5^27 < 2^64).
+const long double* ExactPowers() {
+  static const auto table = [] {
+    std::array<long double, 28> t{};
+    t[0] = 1;
+    for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace
+
+double AnswerValueOf(long double x) {
+  if (x == 0) return 0;
+  const long double a = std::fabs(x);
+  // Fast route for the usual magnitudes: the 15-digit mantissa m from one
+  // scaling by an exact power of ten, then m * 10^q with |q| <= 22, which
+  // a double computes correctly rounded (m < 2^53, 10^|q| exact). Values
+  // whose scaled fraction lies near a half go the exact route, since the
+  // one rounding of the scaling could decide their 15th digit.
+  // Decimal exponent estimated from the binary one (off by at most one;
+  // the scaling below corrects it).
+  int e = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120L));
+  if (e >= -8 && e <= 36) {
+    const long double* p = ExactPowers();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int n = 14 - e;
+      const long double y = n >= 0 ? a * p[n] : a / p[-n];
+      if (y < 1e14L) {
+        --e;
+        continue;
+      }
+      if (y >= 1e15L) {
+        ++e;
+        continue;
+      }
+      const long double whole = std::floor(y);
+      const long double frac = y - whole;
+      if (std::fabs(frac - 0.5L) < 1e-3L) break;
+      double m = static_cast<double>(whole) + (frac > 0.5L ? 1.0 : 0.0);
+      int q = e - 14;
+      if (m >= 1e15) {
+        m = 1e14;
+        ++q;
+      }
+      if (q < -22 || q > 22) break;
+      static const double kTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const double v = q >= 0 ? m * kTen[q] : m / kTen[-q];
+      return x < 0 ? -v : v;
+    }
+  }
+  return ReadBackSlow(x);
+}
+
+namespace {
 
 std::string NotANumber(bool value) {
   return std::string("'") + (value ? "True" : "False") + "' is not a valid floating point value";
@@ -209,7 +266,7 @@ double RunSteps(const std::vector<TExprStep>& code, TParameterSource* source, in
     }
   }
   if (comparison) throw EConvertError(NotANumber(truth));
-  return ReadBack(stack[0]);
+  return AnswerValueOf(stack[0]);
 }
 
 }  // namespace

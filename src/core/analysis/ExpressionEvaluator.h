@@ -65,5 +65,8 @@ std::string FormatGeneralExtended(long double x);
 // An answer text read as a number; EConvertError for "True"/"False" and
 // any other text that is not a number.
 double AnswerValue(const std::string& answer);
+// The same for the answer of a value: AnswerValue(FormatGeneralExtended(x))
+// without making the text.
+double AnswerValueOf(long double x);
 
 }  // namespace trendix

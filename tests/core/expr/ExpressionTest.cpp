@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +328,38 @@ TEST(Expression, FormatsAndReadsExtendedAnswers) {
   EXPECT_EQ(AnswerValue("-2.5"), -2.5);
   EXPECT_THROW(AnswerValue("1E400"), EOverflow);
   EXPECT_THROW(AnswerValue("True"), EConvertError);
+}
+
+// Reading an answer back without its text gives the very double the text
+// gives, across magnitudes and at near-halves of the 15th digit.
+TEST(Expression, AnswerValueOfMatchesTheText) {
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> mant(1.0, 10.0);
+  std::uniform_int_distribution<int> exp10(-40, 40);
+  std::vector<long double> xs = {1, -1, 0.1L, 1e-8L, 9.99999999999999949e36L, 1e37L, 999999999999999.5L,
+                                 0.3333333333333333333L, 2.5e-9L, 123456789012345.5L};
+  for (int i = 0; i < 100000; ++i) {
+    long double x = static_cast<long double>(mant(rng)) * std::pow(10.0L, exp10(rng));
+    if (i % 3 == 0) x = -x;
+    xs.push_back(x);
+  }
+  // Values whose 16th digit is a 5: decided only by the extended bits.
+  std::uniform_int_distribution<int64_t> digits(100000000000000LL, 999999999999999LL);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string t = std::to_string(digits(rng)) + "5e" + std::to_string(exp10(rng) - 15);
+    long double x = 0;
+    std::from_chars(t.data(), t.data() + t.size(), x);
+    xs.push_back(x);
+    xs.push_back(std::nextafter(x, 0.0L));
+    xs.push_back(std::nextafter(x, 1e300L));
+  }
+  int mismatches = 0;
+  for (long double x : xs) {
+    const double a = AnswerValueOf(x);
+    const double b = AnswerValue(FormatGeneralExtended(x));
+    if (a != b && ++mismatches < 5) ADD_FAILURE() << FormatGeneralExtended(x) << ": " << a << " vs " << b;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
