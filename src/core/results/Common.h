@@ -60,10 +60,15 @@ class Re2Array {
 
   // The whole block (rows x stride), for readers that fill records in place.
   double* Raw() { return data_.get(); }
+  // Rows x stride doubles of storage.
+  size_t Capacity() const { return rows_ * stride_; }
   const double* Raw() const { return data_.get(); }
 
  private:
-  std::unique_ptr<double[]> data_;
+  struct FreeBlock {
+    void operator()(double* p) const;
+  };
+  std::unique_ptr<double[], FreeBlock> data_;
   size_t rows_ = 0, cols_ = 0, stride_ = 0, offset_ = 0;
 };
 
