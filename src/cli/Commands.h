@@ -16,6 +16,7 @@ struct Command {
 
 int RunInfo(const Args& args);
 int RunRanges(const Args& args);
+int RunCompareCommand(const Args& args);
 int RunList(const Args& args);
 int RunExport(const Args& args);
 int RunConvert(const Args& args);

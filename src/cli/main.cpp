@@ -15,6 +15,9 @@ namespace {
 const Command kCommands[] = {
     {"info", "info FILE [--json]", RunInfo},
     {"ranges", "ranges FILE [--seek] [--json]", RunRanges},
+    {"compare",
+     "compare A B [--fft X] [--rms X] [--peak X] [--cutoff X] [--mode and|or] [--no-fft] [--seek] [--json]",
+     RunCompareCommand},
     {"list", "list FILE [--json]", RunList},
     {"export",
      "export FILE -o OUT [--param NAME]... [--grapher] [--shift SEC] [--from T0] [--to T1] [--seek]",

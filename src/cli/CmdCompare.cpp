@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "CliArgs.h"
+#include "CliFiles.h"
+#include "Commands.h"
+#include "Json.h"
+#include "analysis/CompareRun.h"
+#include "analysis/FftInput.h"
+#include "analysis/TimeAxes.h"
+#include "results/Catalogue.h"
+#include "results/ErrorCodes.h"
+#include "util/NumberFormat.h"
+#include "util/Rounding.h"
+
+namespace trendix::cli {
+
+namespace {
+
+// The thresholds go through the dialog's own parsing, so the command
+// accepts and refuses exactly what the "FFT input" dialog does.
+CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
+  FftInputTexts texts;
+  texts.AFFTEdit = a.Value("--fft", texts.AFFTEdit);
+  texts.RMSEdit = a.Value("--rms", texts.RMSEdit);
+  texts.PDCEdit = a.Value("--peak", texts.PDCEdit);
+  texts.FilterEdit = a.Value("--cutoff", texts.FilterEdit);
+  const std::string mode = a.Value("--mode", "and");
+  if (mode != "and" && mode != "or") throw UsageError("--mode takes 'and' or 'or', not '" + mode + "'");
+  texts.RadioIndex = mode == "or" ? kFftOrRms : kFftAndRms;
+  texts.DoCheck = !a.Flag("--no-fft");
+  const FftInputResult r = ParseFftInput(texts, CriteriaConfig{});
+  if (!r.ok) {
+    std::string text;
+    for (const std::string& m : r.messages) text += (text.empty() ? "" : "\n") + m;
+    throw UsageError(text);
+  }
+  return r.config;
+}
+
+// Three decimals, as the criteria panel above the chart shows them.
+std::string Rounded3(double x) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
+  return FormatGeneral(RoundHalfEven(x * 1000.0) / 1000.0);
+}
+
+const char* Verdict(int32_t flag) {
+  if (flag < 0) return "pass";
+  return flag == 0 ? "FAIL (peak difference)" : "FAIL (RMS/FFT)";
+}
+
+std::string Pad(const std::string& s, size_t width) { return s + std::string(width > s.size() ? width - s.size() : 0, ' '); }
+
+}  // namespace
+
+int RunCompareCommand(const Args& args) {
+  CliArgs a(args, {"--json", "--no-fft", "--seek"}, {"--fft", "--rms", "--peak", "--cutoff", "--mode"});
+  if (a.Positional().size() != 2) throw UsageError("compare needs two FILEs");
+  const CriteriaConfig config = CriteriaFromArgs(a);
+  const bool seek = a.Flag("--seek");
+  const std::string& path1 = a.Positional()[0];
+  const std::string& path2 = a.Positional()[1];
+  if (seek) {
+    // An old segmented file is read through a temporary converted copy, which
+    // is gone by the time its columns are wanted.
+    for (const std::string& p : {path1, path2}) {
+      if (!std::filesystem::exists(p)) throw CodedError(kSelvarMissing);
+      const LayoutInfo li = DetectLayout(p);
+      if (li.code == 0 && li.oldSegmented) throw CodedError(kOldFortranInSeek);
+    }
+  }
+  const CliFile c1 = LoadForCli(path1, seek);
+  const CliFile c2 = LoadForCli(path2, seek);
+  const LoadedFile& f1 = c1.file;
+  const LoadedFile& f2 = c2.file;
+
+  const TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
+  if (axes.code != 0) throw CodedError(axes.code);
+  if (!axes.SameTime) throw std::runtime_error(std::string("time axes differ: ") + kTimeAxesDifferLine);
+
+  const Catalogue cat1 = BuildCatalogue(true, f1);
+  const Catalogue cat2 = BuildCatalogue(true, f2);
+  const bool sameLists = SameLists(f1, f2, cat1, cat2);
+  const ListMaps maps = MatchCatalogues(cat1, cat2);
+  if (maps.ListCount == 0) throw CodedError(kNoIntersection);
+
+  CompareRunInput in;
+  in.File1 = &f1;
+  in.File2 = &f2;
+  in.Maps = &maps;
+  in.ParCount1 = cat1.ParCount;
+  in.N = axes.CommonTime.size();
+  in.Config = config;
+  const CompareRunResult res = trendix::RunCompare(in);
+
+  if (a.Flag("--json")) {
+    std::cout << "{\"same_time\": true, \"same_lists\": " << (sameLists ? "true" : "false")
+              << ", \"common\": " << maps.ListCount << ", \"failed\": " << res.FailureCount << ", \"parameters\": [";
+    for (int i = 0; i < maps.ListCount; ++i) {
+      const SeriesGrade& g = res.Grades[static_cast<size_t>(i)];
+      std::cout << (i ? ",\n  " : "\n  ") << "{\"name\": " << JsonString(cat1.ParName[maps.ListPar1[i]])
+                << ", \"rms\": " << JsonNumber(g.rms) << ", \"fft\": " << JsonNumber(g.fft)
+                << ", \"flag\": " << g.flag << "}";
+    }
+    std::cout << "]}\n";
+  } else {
+    size_t width = 9;
+    for (int i = 0; i < maps.ListCount; ++i) width = std::max(width, cat1.ParName[maps.ListPar1[i]].size());
+    std::cout << "Same parameter lists: " << (sameLists ? "yes" : "no") << "\n"
+              << "Common parameters: " << maps.ListCount << "\n"
+              << "Compared points: " << in.N << "\n"
+              << "Criteria: FFT " << FormatGeneral(config.FftLimit) << ", RMS " << FormatGeneral(config.RmsLimit)
+              << " %, peak " << FormatGeneral(config.PeakLimit) << " %, cut-off " << FormatGeneral(config.CutOff)
+              << ", " << (!config.DoFft ? "no FFT" : config.CriteriaMode == kFftOrRms ? "FFT or RMS" : "FFT and RMS")
+              << "\n\n";
+    std::cout << "  " << Pad("Parameter", width) << "  " << Pad("RMS %", 12) << "  " << Pad("FFT", 12)
+              << "  Verdict\n";
+    for (int i = 0; i < maps.ListCount; ++i) {
+      const SeriesGrade& g = res.Grades[static_cast<size_t>(i)];
+      std::cout << (g.Failed() ? "* " : "  ") << Pad(cat1.ParName[maps.ListPar1[i]], width) << "  "
+                << Pad(Rounded3(g.rms), 12) << "  " << Pad(Rounded3(g.fft), 12) << "  " << Verdict(g.flag) << "\n";
+    }
+    std::cout << "\n" << res.LogLine << "\n";
+  }
+  return res.FailureCount > 0 ? 1 : 0;
+}
+
+}  // namespace trendix::cli
