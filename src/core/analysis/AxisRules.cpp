@@ -52,6 +52,8 @@ double NiceIncrement(int n, double hi, double lo) {
   return std::fabs(f * RoundHalfEven(d / f));
 }
 
+ValueAxisReset ResetValueAxis() { return ValueAxisReset{}; }
+
 // ---------------------------------------------------------------------------
 // Picture formats of axis labels.
 
@@ -279,8 +281,11 @@ std::string FormatPicture(double value, const std::string& picture) {
   if (pic.hasExponent && intText.empty()) intText = integer;
   const std::string decText = RenderDecimals(pic.decimalPart, fraction);
   std::string body = intText;
-  if (!decText.empty()) body += "." + decText;
-  if (body.empty()) body = "0";  // a value that rounds away under "#" marks only
+  if (!decText.empty()) {
+    body += '.';
+    body += decText;
+  }
+  if (body.empty()) body.push_back('0');  // a value that rounds away under "#" marks only
   const bool negative = value < 0 && !(AllZero(integer, fraction) && !pic.hasExponent);
   return pic.prefix + (negative ? "-" : "") + body + exponentText + pic.suffix;
 }

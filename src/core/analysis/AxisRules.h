@@ -25,6 +25,14 @@ struct AxisRange {
 AxisRange SetAxisRange(double hi, double lo, int axisDivisions);
 // A rounded tick increment for about n intervals between lo and hi.
 double NiceIncrement(int n, double hi, double lo);
+// What ResetValueAxis puts on an axis: hidden, no title, the open limits.
+struct ValueAxisReset {
+  bool visible = false;
+  std::string title;
+  double max = kOpenAxisMax;
+  double min = kOpenAxisMin;
+};
+ValueAxisReset ResetValueAxis();
 // Renders a value in a label picture ("# ### ##0.#####", "#.###E+00", ...).
 std::string FormatPicture(double value, const std::string& picture);
 

@@ -301,8 +301,12 @@ std::string FormatGeneralExtended(long double x) {
     return out;
   }
   out += digits[0];
-  if (n > 1) out += "." + digits.substr(1);
-  out += "E" + std::to_string(exponent);
+  if (n > 1) {
+    out += '.';
+    out.append(digits, 1);
+  }
+  out += 'E';
+  out += std::to_string(exponent);
   return out;
 }
 

@@ -58,6 +58,14 @@ TEST(AxisRules, SetAxisRangeTable) {
   }
 }
 
+TEST(AxisRules, ResetValueAxisHidesAndOpens) {
+  const ValueAxisReset r = ResetValueAxis();
+  EXPECT_FALSE(r.visible);
+  EXPECT_EQ(r.title, "");
+  EXPECT_EQ(r.max, 1e12);
+  EXPECT_EQ(r.min, -1e20);
+}
+
 TEST(AxisRules, NiceIncrementTable) {
   struct Case {
     int n;
