@@ -53,7 +53,9 @@ TEST(AxisRules, SetAxisRangeTable) {
     EXPECT_EQ(r.applied, c.applied);
     EXPECT_EQ(r.max, c.max);
     EXPECT_EQ(r.min, c.min);
-    if (c.format) EXPECT_EQ(r.format, *c.format);
+    if (c.format) {
+      EXPECT_EQ(r.format, *c.format);
+    }
     EXPECT_TRUE(test::Near(c.increment, r.increment));
   }
 }
