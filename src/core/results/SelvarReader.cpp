@@ -242,14 +242,19 @@ void ReadColumns(const BlockFile& f, const RecordGeometry& g, int64_t first, std
   for (int c : columns)
     if (c < -1 || c >= g.valueCount - 1)
       throw FileError(f.Path(), "Column " + std::to_string(c) + " is outside the record");
-  if (rows == 0) return;
-  // Wide records with few wanted values: fetch just those bytes per record
-  // instead of streaming everything past.
-  if (recLen > 65536 && columns.size() <= 4) {
+  if (rows == 0 || columns.empty()) return;
+  // Wide records with the wanted values close together: fetch just that span
+  // of each record instead of streaming every byte past (one small read per
+  // record costs about as much as copying a few kilobytes).
+  const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
+  const int64_t span = (int64_t{*hi} - *lo + 1) * 8;
+  if (recLen >= 4096 && span * 8 <= recLen) {
+    std::vector<double> part(static_cast<size_t>(span / 8));
     for (size_t r = 0; r < rows; ++r) {
-      const int64_t start = g.RecordStart(first + static_cast<int64_t>(r)) + g.w + 8;
+      const int64_t start = g.RecordStart(first + static_cast<int64_t>(r)) + g.w + 8 + 8 * int64_t{*lo};
+      f.ReadAt(start, part.data(), static_cast<size_t>(span));
       for (size_t i = 0; i < columns.size(); ++i)
-        if (r < outs[i].size()) outs[i][r] = f.ReadDouble(start + 8 * int64_t{columns[i]});
+        if (r < outs[i].size()) outs[i][r] = part[static_cast<size_t>(columns[i] - *lo)];
     }
     return;
   }

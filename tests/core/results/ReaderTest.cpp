@@ -201,3 +201,34 @@ TEST(Reader, ReadRecordTimeGivesTheStep) {
 
 }  // namespace
 }  // namespace trendix
+
+namespace trendix {
+namespace {
+
+// Wide records take the per-record path, narrow spans and many columns the
+// block path: both must give the same values.
+TEST(Reader, SeekColumnsOfWideRecords) {
+  TempDir dir;
+  for (int w : {0, 6}) {
+    const std::vector<KeySpec> keys = {{"W(I)", 1, 600, 1, 1}};
+    const std::string path =
+        MakeFile(dir, "w" + std::to_string(w), w ? SelvarLayout::Unformatted : SelvarLayout::Binary, w, 9, keys);
+    LoadedFile f;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = path;
+    cfg.seekMode = true;
+    cfg.skipFirst = true;
+    ASSERT_EQ(LoadResultFile(cfg, f, log).code, 0);
+    for (const std::vector<int>& cols : {std::vector<int>{599}, std::vector<int>{3, 7}, std::vector<int>{0, 599}}) {
+      std::vector<std::vector<double>> bufs(cols.size(), std::vector<double>(8));
+      std::vector<std::span<double>> outs(bufs.begin(), bufs.end());
+      ReadColumnsOf(f, cols, outs);
+      for (size_t i = 0; i < cols.size(); ++i)
+        for (int r = 0; r < 8; ++r) EXPECT_EQ(bufs[i][r], CellValue(r + 1, cols[i])) << w << " " << cols[i];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trendix
