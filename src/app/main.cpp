@@ -1,11 +1,20 @@
 #include <QApplication>
+#include <QStringList>
 
+#include "main/ScreenshotRun.h"
 #include "main/TSelvarForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Trendix");
+  QStringList args = QApplication::arguments().mid(1);
+  // Hidden options for the documentation pictures: --screenshot FILE grabs the
+  // window after the load, --tick NAME ticks a parameter first.
+  ScreenshotRun shot;
+  args = shot.TakeOptions(args);
   TSelvarForm form;
   form.show();
+  shot.Attach(form);
+  form.StartWithArguments(args);
   return QApplication::exec();
 }
