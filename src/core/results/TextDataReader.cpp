@@ -212,6 +212,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
         }
         names = HeaderNames(line, scan.LineNo());
         headerLine = scan.LineNo();
+        if (names.size() < 2) throw Failure{kDatNoData, Line(headerLine) + ": the header names no value column"};
         // Each value takes a character and a blank: shorter lines cannot
         // hold a full row, and this bounds the memory taken below.
         minLen = 2 * names.size() - 1;
@@ -222,7 +223,6 @@ void ReadTable(const std::string& path, LoadedFile& out) {
     }
   }
   if (headerLine == 0) throw Failure{kDatNoData, "the file holds no header line"};
-  if (names.size() < 2) throw Failure{kDatNoData, Line(headerLine) + ": the header names no value column"};
   if (rows == 0) throw Failure{kDatNoData, "the file holds no data lines"};
   if (names.size() > 100'000'000)
     throw Failure{kDatReadError, Line(headerLine) + ": more columns than a Selvar header can list"};

@@ -142,6 +142,7 @@ TEST(TextDataReader, NumberedFailures) {
       {"blank lines only", "  \r\n\r\n", dir.Path("b.dat"), 8, "no header"},
       {"header only", "    Tau        A   \r\n", dir.Path("h.dat"), 8, "no data"},
       {"no value column", "Tau\r\n0\r\n1\r\n", dir.Path("n.dat"), 8, "no value column"},
+      {"a lone # header", "#\r\n0\r\n1\r\n", dir.Path("h2.dat"), 8, "no value column"},
       {"empty quoted name", "\"Tau\" \"A\" \"\"\r\n0 1 2\r\n", dir.Path("q.dat"), 7, "column 3"},
       {"missing value", "Tau A B\r\n0 1 2\r\n\r\n1 2\r\n", dir.Path("v.dat"), 7, "line 4 has 2 values"},
       {"missing value on a long line", "Tau A B\r\n0 1 2\r\n1      2\r\n", dir.Path("w.dat"), 7, "line 3"},

@@ -1,0 +1,120 @@
+// Text tables: export of a Selvar file as the single-file table (values in
+// memory, and seek mode streaming the file) and ReadTextData of that table.
+//
+//   bench_tables [--benchmark_filter=...]
+//
+// The table is about TRENDIX_BENCH_TABLE_MB megabytes (500 by default): 100
+// parameters, one line of 1814 bytes per record. The Selvar file and the
+// table are written once into the system temporary directory and removed at
+// the end.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "output/FileExport.h"
+#include "results/Catalogue.h"
+#include "results/LoadLog.h"
+#include "results/ResultLoader.h"
+#include "results/SelvarWriter.h"
+#include "results/TextDataReader.h"
+
+using namespace trendix;
+
+namespace {
+
+constexpr int kColumns = 100;
+constexpr int64_t kLineBytes = 12 + 18 * kColumns + 2;
+
+struct Files {
+  std::filesystem::path dir;
+  std::string selvar, table;
+  int64_t records = 0;
+
+  Files() {
+    const char* mb = std::getenv("TRENDIX_BENCH_TABLE_MB");
+    const int64_t bytes = (mb ? std::atoll(mb) : 500) * 1'000'000;
+    records = std::max<int64_t>(2, bytes / kLineBytes);
+    dir = std::filesystem::temp_directory_path() / ("trendix-bench-tables-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    selvar = (dir / "model.sv").string();
+    table = (dir / "model.dat").string();
+    SelvarContent c;
+    c.keys = {{"T.CH(I,K)", 1, 10, 1, 10}};
+    c.title = "Table benchmark";
+    c.records = records;
+    c.fill = [](int64_t r, double* rec) {
+      const double t = 0.01 * static_cast<double>(r);
+      rec[0] = t;
+      for (int col = 0; col < kColumns; ++col)
+        rec[col + 1] = (300.0 + col) * std::sin(0.001 * static_cast<double>(r) + col) * std::pow(10.0, col % 7 - 3);
+    };
+    WriteSelvar(selvar, c);
+  }
+  ~Files() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+Files& TheFiles() {
+  static Files files;
+  return files;
+}
+
+struct Opened {
+  LoadedFile file;
+  FileTableRequest request;
+};
+
+Opened Open(bool seek) {
+  Opened o;
+  LoadLog log;
+  LoadConfig cfg;
+  cfg.path = TheFiles().selvar;
+  cfg.seekMode = seek;
+  const LoadResult r = LoadResultFile(cfg, o.file, log);
+  StoreHeader(r.header, o.file);
+  const Catalogue cat = BuildCatalogue(false, o.file);
+  for (int c = 0; c < cat.ParCount; ++c) {
+    o.request.columns.push_back(c);
+    o.request.spec.names.push_back(cat.ParName[static_cast<size_t>(c)]);
+  }
+  return o;
+}
+
+void Export(benchmark::State& state, bool seek) {
+  const Opened o = Open(seek);
+  for (auto _ : state) ExportSingleTable(TheFiles().table, o.file, o.request);
+  const int64_t size = static_cast<int64_t>(std::filesystem::file_size(TheFiles().table));
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["table_MB"] = static_cast<double>(size) / 1e6;
+  state.counters["records"] = static_cast<double>(o.file.Records());
+}
+
+void BM_ExportFromMemory(benchmark::State& state) { Export(state, false); }
+void BM_ExportSeekMode(benchmark::State& state) { Export(state, true); }
+
+void BM_ReadTextData(benchmark::State& state) {
+  if (!std::filesystem::exists(TheFiles().table)) Export(state, false);
+  const int64_t size = static_cast<int64_t>(std::filesystem::file_size(TheFiles().table));
+  for (auto _ : state) {
+    LoadedFile f;
+    const int code = ReadTextData(TheFiles().table, f);
+    if (code != 0) state.SkipWithError("table not read");
+    benchmark::DoNotOptimize(f.Values.Raw());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["table_MB"] = static_cast<double>(size) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportFromMemory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExportSeekMode)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadTextData)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+BENCHMARK_MAIN();
