@@ -75,7 +75,18 @@ class Parser {
     }
   }
 
+  // Every nesting (brackets, signs, powers) passes through here: a text
+  // nested deeper than any formula would be is refused before the descent
+  // runs out of stack.
   long double Factor() {
+    if (depth_ >= kMaxDepth) throw ESyntaxError("Expression too deeply nested" + At(lex_.Lexeme().Pos));
+    ++depth_;
+    const long double r = FactorBody();
+    --depth_;
+    return r;
+  }
+
+  long double FactorBody() {
     const TLexemeType op = lex_.Lexeme().LexemeType;
     if (op == ltPlus || op == ltMinus || op == ltNot) {
       lex_.Next();
@@ -148,10 +159,12 @@ class Parser {
     return source_->Value(column, timeIndex_);
   }
 
+  static constexpr int kMaxDepth = 1000;
   TLexicalAnalyzer& lex_;
   TParameterSource* source_;
   int32_t timeIndex_;
   std::vector<TExprStep>* code_;
+  int depth_ = 0;
 };
 
 // Significant digits and decimal exponent of x rounded to 15 digits.

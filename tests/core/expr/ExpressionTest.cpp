@@ -330,6 +330,113 @@ TEST(Expression, FormatsAndReadsExtendedAnswers) {
   EXPECT_THROW(AnswerValue("True"), EConvertError);
 }
 
+// Random well-formed expressions over the model: the series from one
+// tokenization equals the text evaluated anew at every point, faults and
+// all. Random junk only ever ends in an answer or a language error.
+class RandomExpressions {
+ public:
+  explicit RandomExpressions(uint64_t seed) : rng_(seed) {}
+
+  std::string Statement() {
+    std::string s = Expr(0);
+    if (Pick(5) == 0) {
+      static const char* rel[] = {" = ", " < ", " > ", " <= ", " >= ", " <> "};
+      s += rel[Pick(6)] + Expr(0);
+    }
+    return s;
+  }
+
+  std::string Junk() {
+    static const std::string chars = "0123456789.eE+-*/^()<>={} xPTW,_ab\t";
+    std::string s;
+    const int n = Pick(30);
+    for (int i = 0; i < n; ++i) s += chars[Pick(static_cast<int>(chars.size()))];
+    return s;
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  std::string Expr(int depth) {
+    if (depth > 4 || Pick(3) == 0) {
+      static const char* leaves[] = {"0", "1", "2", "0.5", "3e2", "1e-3", "P1", "p10", "TW(1,2) ", "T.CH6(1) ", "7"};
+      return leaves[Pick(11)];
+    }
+    switch (Pick(4)) {
+      case 0: {
+        static const char* ops[] = {" + ", " - ", " * ", " / ", " div ", " mod ", " and ", " or ", " xor ", " ^ "};
+        return Expr(depth + 1) + ops[Pick(10)] + Expr(depth + 1);
+      }
+      case 1: {
+        static const char* un[] = {"-", "not ", "+"};
+        return un[Pick(3)] + Expr(depth + 1);
+      }
+      case 2: {
+        static const char* fn[] = {"sin( ", "cos( ", "ln( ", "exp( "};
+        return fn[Pick(4)] + Expr(depth + 1) + " )";
+      }
+      default: return "( " + Expr(depth + 1) + " )";
+    }
+  }
+
+  std::mt19937_64 rng_;
+};
+
+struct SeriesOutcome {
+  ReArray values;
+  std::string error;
+  int32_t index = 0;
+};
+
+template <typename Fn>
+SeriesOutcome RunSeries(Fn fn) {
+  SeriesOutcome o;
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  try {
+    o.values = fn(ev);
+  } catch (const EExpressionError& e) {
+    o.error = ExceptionLine(e);
+  }
+  o.index = ev.EvalTimeIndex;
+  return o;
+}
+
+TEST(Expression, RandomExpressionsAgreeInBothSeriesForms) {
+  RandomExpressions gen(2026);
+  for (int i = 0; i < 600; ++i) {
+    const std::string text = gen.Statement();
+    const SeriesOutcome fast = RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeries(text); });
+    const SeriesOutcome slow =
+        RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeriesRetokenizing(text); });
+    ASSERT_EQ(fast.error, slow.error) << text;
+    ASSERT_EQ(fast.index, slow.index) << text;
+    ASSERT_EQ(fast.values.size(), slow.values.size()) << text;
+    for (size_t k = 0; k < fast.values.size(); ++k) ASSERT_EQ(fast.values[k], slow.values[k]) << text << " at " << k;
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = gen.Junk();
+    FakeParameters params = Model();
+    TExpressionEvaluator ev(&params);
+    try {
+      ev.EvaluateExpression(text);
+      ev.EvaluateSeries(text);
+    } catch (const EExpressionError&) {
+    }
+  }
+}
+
+TEST(Expression, DeepNestingIsRefusedNotOverflowed) {
+  TExpressionEvaluator ev;
+  EXPECT_EQ(Answer(ev, std::string(500, '(') + "1" + std::string(500, ')')), "1");
+  EXPECT_EQ(Answer(ev, std::string(100000, '(') + "1" + std::string(100000, ')')),
+            Syntax("Expression too deeply nested at position 1001"));
+  EXPECT_EQ(Answer(ev, std::string(100001, '-') + "1"), Syntax("Expression too deeply nested at position 1001"));
+  std::string power = "1";
+  for (int i = 0; i < 5000; ++i) power += "^1";
+  EXPECT_EQ(Answer(ev, power).rfind(Syntax("Expression too deeply nested"), 0), 0u);
+}
+
 // Reading an answer back without its text gives the very double the text
 // gives, across magnitudes and at near-halves of the 15th digit.
 TEST(Expression, AnswerValueOfMatchesTheText) {
