@@ -1,6 +1,35 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
-#include "main/TSelvarForm.h"
+#include <sys/stat.h>
+
+#include "AppFixture.h"
+#include "main/TPartForm.h"
+#include "results/ErrorCodes.h"
+#include "results/ReadMode.h"
+
+using namespace trendix;
+using test::MakeFile;
+using test::TempDir;
+
+namespace {
+
+QString DateLine(const std::string& path) {
+  struct stat st{};
+  ::stat(path.c_str(), &st);
+  return QString::fromStdString(">> FileDate = " + FileDateText(st.st_mtime));
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -9,6 +38,360 @@ class MainWindowTest : public QObject {
     TSelvarForm form;
     QCOMPARE(form.windowTitle(), QString("Trendix v1.17.5_xp"));
     QVERIFY(form.Chart1() != nullptr);
+  }
+
+  void startsWithNothingLoaded() {
+    TestWindow w;
+    QVERIFY(w->OpenAction()->isEnabled());
+    QVERIFY(w->CompareAction()->isEnabled());
+    QVERIFY(!w->RefreshAction()->isEnabled());
+    ParameterPanel* p = w->Panel();
+    for (QWidget* c : std::initializer_list<QWidget*>{p->Edit1(), p->SortAbc(), p->RelAbs(), p->LogDec(),
+                                                      p->UnCheckAll()})
+      QVERIFY(!c->isEnabled());
+    QVERIFY(p->SortAbc()->isChecked());
+    QVERIFY(!w->CmdPanel()->isEnabled());
+    QCOMPARE(w->CmdPanel()->height(), 14);
+    QVERIFY(w->ProgressBar1()->isHidden());
+    // Menus show only commands that exist: File does, the others stay out of sight until they get items.
+    QCOMPARE(w->FileMenu()->actions().size(), 5);
+    QCOMPARE(w->OpenAction()->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(w->CompareAction()->shortcut(), QKeySequence("Ctrl+R"));
+    QCOMPARE(w->RefreshAction()->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(w->ToolsMenu()->actions().isEmpty());
+  }
+
+  void loadsEveryLayoutAndLogsTheFacts_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("binary") << int(SelvarLayout::Binary) << 0 << ">> Binary";
+    QTest::newRow("unformatted2") << int(SelvarLayout::Unformatted) << 2 << ">> Unformatted";
+    QTest::newRow("unformatted4") << int(SelvarLayout::Unformatted) << 4 << ">> Unformatted";
+    QTest::newRow("unformatted6") << int(SelvarLayout::Unformatted) << 6 << ">> Unformatted";
+    QTest::newRow("unformatted8") << int(SelvarLayout::Unformatted) << 8 << ">> Unformatted";
+    QTest::newRow("old") << int(SelvarLayout::OldSegmented) << 0 << ">> Unformatted OldFortran ";
+  }
+  void loadsEveryLayoutAndLogsTheFacts() {
+    QFETCH(int, layout);
+    QFETCH(int, marker);
+    QFETCH(QString, word);
+    TempDir dir;
+    const std::string path = MakeFile(dir, "run.res", static_cast<SelvarLayout>(layout), marker, 5);
+    TestWindow w;
+    w->Options().readMode.mode = ReadModeOption::Total;
+    QVERIFY(w.Open(path));
+    QCOMPARE(w.dialogTitles, QStringList{"Open selvar"});
+    const QStringList expect = {
+        "************************",
+        ">> FileSize = 0 MBytes",
+        DateLine(path),
+        word,
+        ">> title : \"Test model run.res\"",
+        ">> 9 keys.",
+        ">> Start time1 : 0.0 sec.",
+        ">> Final time1 : 1 sec.",
+        ">> 5 time1 points.",
+        ">> Average time step : 0.25 sec.",
+    };
+    QCOMPARE(w.Log(), expect);
+    const QString p = QString::fromStdString(path);
+    QCOMPARE(w->windowTitle(), "Trendix v1.17.5_xp " + p);
+    QCOMPARE(w->FilNam1()->text(), "Path1 = " + p);
+    QCOMPARE(w->FilNam1()->toolTip(), "Path1 = " + p);
+    QVERIFY(w->FilNam2()->isHidden());
+    QCOMPARE(w.List()->count(), 9);
+    // Alphabetical by key, each key's columns in index order.
+    QCOMPARE(w.List()->item(0)->text(), QString("FLOW"));
+    QCOMPARE(w.List()->item(1)->text(), QString("P.CH6(1)"));
+    QCOMPARE(w.List()->item(5)->text(), QString("VOID.CH(1,1)"));
+    QCOMPARE(w.List()->item(6)->text(), QString("VOID.CH(2,1)"));
+    QVERIFY(w->RefreshAction()->isEnabled());
+    QVERIFY(w->Panel()->SortAbc()->isEnabled() && w->Panel()->SortAbc()->isChecked());
+    QVERIFY(w->Panel()->Edit1()->isEnabled());
+    QVERIFY(w->Panel()->UnCheckAll()->isEnabled());
+    QVERIFY(w->Panel()->RelAbs()->isEnabled());
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    QVERIFY(w->CmdPanel()->isEnabled());
+    QVERIFY(w->ProgressBar1()->isHidden());
+    QCOMPARE(w->Commands().Convert, layout == int(SelvarLayout::OldSegmented));
+    QCOMPARE(w->Chart()->xAxis->range().lower, 0.0);
+    QCOMPARE(w->Chart()->xAxis->range().upper, 1.0);
+  }
+
+  void seekModeReadsTheTickedColumn() {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "seek.res", SelvarLayout::Unformatted, 4, 8);
+    TestWindow w;
+    QCOMPARE(w->Options().readMode.mode, ReadModeOption::Seek);  // the default read mode
+    QVERIFY(w.Open(path));
+    QVERIFY(w->Session()->File1.Values.Empty());
+    w.Tick("TEMP");
+    const std::vector<double> y = w.Chart()->SeriesValues(1);
+    QCOMPARE(int(y.size()), 8);
+    QCOMPARE(y[7], test::CellValue(7, 0));
+    QCOMPARE(w->Session()->File1.ParMin[0], test::CellValue(0, 0));
+  }
+
+  void failedLoadsLeaveNothingLoaded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one record") << "one.res" << "File contains only one record. Add new record or open another file";
+    QTest::newRow("short") << "short.res" << "File <selvar> read error";
+    QTest::newRow("no layout") << "junk.res" << "File <selvar> has no valid Selvar layout";
+  }
+  void failedLoadsLeaveNothingLoaded() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TempDir dir;
+    const std::string good = MakeFile(dir, "good.res", SelvarLayout::Binary, 0, 4);
+    MakeFile(dir, "one.res", SelvarLayout::Binary, 0, 1);
+    test::WriteBytes(dir.Path("short.res"), "ab");
+    test::WriteBytes(dir.Path("junk.res"), std::string(300, 'x'));
+    TestWindow w;
+    QVERIFY(w.Open(good));
+    w.Tick("TEMP");
+    QVERIFY(!w.Open(dir.Path(name.toStdString())));
+    QCOMPARE(w.messages, QStringList{message});
+    QVERIFY(!w->RefreshAction()->isEnabled());
+    QVERIFY(w->OpenAction()->isEnabled() && w->CompareAction()->isEnabled());
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle());
+    QVERIFY(w->FilNam1()->text().isEmpty());
+    QCOMPARE(w.List()->count(), 0);
+    QVERIFY(w.Chart()->SeriesValues(1).empty());
+    QVERIFY(!w->Panel()->SortAbc()->isEnabled() && !w->Panel()->Edit1()->isEnabled());
+    QVERIFY(w->ProgressBar1()->isHidden());
+    QCOMPARE(w.Log().front(), QString("************************"));
+  }
+
+  void unreadableKindsFailWithAClearMessage() {
+    TempDir dir;
+    const std::string pl0 = MakeFile(dir, "run.PL0", SelvarLayout::Binary, 0, 3);
+    test::WriteBytes(dir.Path("view.tdx"), "[Regime]\r\nCompare=0\r\n");
+    TestWindow w;
+    QVERIFY(!w.Open(pl0));
+    QVERIFY(!w.Open(dir.Path("view.tdx")));
+    QCOMPARE(w.messages.size(), 2);
+    QVERIFY(w.messages[0].contains(".PL0"));
+    QVERIFY(w.messages[1].contains("project"));
+    QCOMPARE(w.List()->count(), 0);
+    QVERIFY(w->Session() == nullptr);
+  }
+
+  void compareAsksForTwoFilesAndCancelKeepsFileOne() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 6);
+    const std::string b = MakeFile(dir, "b.res", SelvarLayout::Unformatted, 4, 6);
+    TestWindow w;
+    w.answers = {QString::fromStdString(a), QString()};
+    w->Compare1Click();
+    QVERIFY(!w.Wait());
+    QCOMPARE(w.dialogTitles, (QStringList{"Open selvar #1", "Open selvar #2"}));
+    QVERIFY(w->Session() == nullptr);
+    QVERIFY(w->RefreshAction()->isEnabled());
+    QCOMPARE(w->FilNam1()->text(), "Path1 = " + QString::fromStdString(a));
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QVERIFY(!w->Session()->CompareMode);
+
+    QVERIFY(w.Compare(a, b));
+    const QStringList expect = {
+        "************************",
+        ">> Binary Unformatted",
+        ">> title : \"Test model b.res\"",
+        ">> 9/9 intersection keys.",
+        ">> Start time1 : 0.0 sec.",
+        ">> Start time2 : 0.0 sec.",
+        ">> Final time1 : 1.25 sec.",
+        ">> Final time2 : 1.25 sec.",
+        ">> 6 time1 points.",
+        ">> 6 time2 points.",
+        ">> Average time step : 0.25 sec.",
+    };
+    QCOMPARE(w.Log(), expect);
+    QCOMPARE(w->windowTitle(), QString("Trendix v1.17.5_xp Compare a.res .VS. b.res"));
+    QVERIFY(w->FilNam2()->isVisibleTo(w.form.get()));
+    QCOMPARE(w->FilNam2()->text(), "Path2 = " + QString::fromStdString(b));
+    QVERIFY(w->Commands().FftRms);
+    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
+  }
+
+  void compareOfDifferentStepsSwitchesFftOff() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A", "B"}, [](int64_t r, int k) { return r + k; }, 11, 0.1);
+    const std::string b = MakeSignals(dir, "b.res", {"A", "B"}, [](int64_t r, int k) { return r - k; }, 6, 0.2);
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    QVERIFY(w.Log().contains(">> <dt_out> not equal. FFT switched off."));
+    const Availability c = w->Commands();
+    QVERIFY(!c.FftRms && !c.SaveAllData && c.SaveAllPlots);
+    w.Tick("A");
+    QVERIFY(!w->Commands().SaveAsData);
+    QVERIFY(w->Commands().PlotCommands);
+  }
+
+  void failedCompareTurnsCompareModeOff() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A"}, [](int64_t r, int) { return r; });
+    const std::string b = MakeSignals(dir, "b.res", {"B"}, [](int64_t r, int) { return r; });
+    TestWindow w;
+    QVERIFY(!w.Compare(a, b));
+    QCOMPARE(w.messages, QStringList{"No intersection of parameter lists"});
+    QVERIFY(!w->CompareMode());
+    QVERIFY(!w->RefreshAction()->isEnabled());
+  }
+
+  void droppedFilesOpenOrCompare() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    const std::string b = MakeFile(dir, "b.res", SelvarLayout::Binary, 0, 4);
+    const std::string c = MakeFile(dir, "c.res", SelvarLayout::Binary, 0, 4);
+    const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
+    TestWindow w;
+    w->DropFiles({qa});
+    QVERIFY(w.Wait());
+    QVERIFY(!w->Session()->CompareMode);
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " " + qa);
+    w->DropFiles({qa, qb, QString::fromStdString(c)});
+    QVERIFY(w.Wait());
+    QVERIFY(w->Session()->CompareMode);
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " Compare " + qa + " .VS. " + qb);
+    QCOMPARE(w->FilNam2()->text(), "Path2 = " + qb);
+    // The same file twice opens it once.
+    w->DropFiles({qb, qb});
+    QVERIFY(w.Wait());
+    QVERIFY(!w->Session()->CompareMode);
+
+  }
+
+  void commandLineOpensComparesOrComplains() {
+    TempDir dir;
+    MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    MakeFile(dir, "b.res", SelvarLayout::Binary, 0, 4);
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.Dir().string()));
+    {
+      TestWindow w;  // the start directory is taken at creation
+      w->StartWithArguments({"a.res"});
+      QVERIFY(w.Wait());
+      QCOMPARE(w->FilNam1()->text(), "Path1 = " + QDir::current().filePath("a.res"));
+    }
+    {
+      TestWindow w;
+      w->StartWithArguments({"a.res", QString::fromStdString(dir.Path("b.res"))});
+      QVERIFY(w.Wait());
+      QVERIFY(w->Session()->CompareMode);
+    }
+    {
+      TestWindow w;
+      w->StartWithArguments({"missing.res"});
+      QVERIFY(!w->IsLoading());
+      QCOMPARE(w.messages, QStringList{"Selvar file does not exist"});
+      QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " " + QDir::current().filePath("missing.res"));
+      QVERIFY(!w->RefreshAction()->isEnabled());
+    }
+    {
+      TestWindow w;
+      w->StartWithArguments({"a.res", "missing.res"});
+      QCOMPARE(w.messages, QStringList{"Selvar file does not exist"});
+      QVERIFY(!w->CompareMode());
+    }
+    QDir::setCurrent(old);
+  }
+
+  void refreshPicksUpAppendedRecordsAndKeepsCurves_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("seek") << int(ReadModeOption::Seek);
+    QTest::newRow("total") << int(ReadModeOption::Total);
+  }
+  void refreshPicksUpAppendedRecordsAndKeepsCurves() {
+    QFETCH(int, mode);
+    TempDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.Dir().string()));
+    auto value = [](int64_t r, int k) { return 1.0 + k + 0.5 * static_cast<double>(r); };
+    const std::vector<std::string> keys = {"A", "B", "C", "D"};
+    const std::string path = MakeSignals(dir, "grow.res", keys, value, 10);
+    TestWindow w;
+    w->Options().readMode.mode = static_cast<ReadModeOption>(mode);
+    QVERIFY(w.Open(path));
+    w.Tick("A");
+    w.Tick("B");
+    w.Tick("C");
+    w.Tick("A", false);  // slot 1 free, B in 2, C in 3
+    w->Panel()->SortAbc()->click();  // file order
+    const uint32_t colorC = w.Chart()->SeriesColorOf(3);
+
+    // The simulation appends ten records.
+    SelvarContent more;
+    for (const std::string& k : keys) more.keys.push_back({k, 1, 1, 1, 1});
+    more.title = "Signals grow.res";
+    more.records = 10;
+    more.fill = [&](int64_t r, double* rec) {
+      rec[0] = 0.5 * static_cast<double>(r + 10);
+      for (int k = 0; k < 4; ++k) rec[k + 1] = value(r + 10, k);
+    };
+    WriteOptions append;
+    append.append = true;
+    WriteSelvar(path, more, append);
+
+    const QStringList before = QDir::current().entryList(QDir::Files);
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QVERIFY(w.Log().contains(">> 20 time1 points."));
+    QCOMPARE(w->Curves().CurveCount, 2);
+    QCOMPARE(w.Slot("B"), 2);
+    QCOMPARE(w.Slot("C"), 3);
+    QCOMPARE(w.Slot("A"), -1);
+    QCOMPARE(w.Chart()->SeriesColorOf(3), colorC);
+    QCOMPARE(w.Chart()->SeriesColorOf(2), uint32_t(0x0000FF));
+    const std::vector<double> y = w.Chart()->SeriesValues(3);
+    QCOMPARE(int(y.size()), 20);
+    QCOMPARE(y[19], value(19, 2));
+    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
+    QVERIFY(!w->Panel()->SortAbc()->isChecked());
+    QCOMPARE(w.List()->item(0)->text(), QString("A"));  // still file order
+    QCOMPARE(w.Chart()->yAxis->range().upper, SetAxisRange(1.05 * value(19, 2) - 0.05 * value(0, 2), value(0, 1), 10).max);
+    QCOMPARE(QDir::current().entryList(QDir::Files), before);  // nothing left behind
+    QDir::setCurrent(old);
+  }
+
+  void refreshOfAComparePairShowsItAgain() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A", "B"}, [](int64_t r, int k) { return r + k; });
+    const std::string b = MakeSignals(dir, "b.res", {"A", "B"}, [](int64_t r, int k) { return r * 2.0 + k; });
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    w.Tick("B");
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QCOMPARE(w->Curves().CurveCount, 2);
+    QVERIFY(w.List()->item(w.RowOf("B"))->checkState() == Qt::Checked);
+    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("A")));
+    QCOMPARE(w->windowTitle(), QString("Trendix v1.17.5_xp Compare a.res .VS. b.res"));
+  }
+
+  void partChooserOffersTheParts() {
+    PartPlan plan;
+    plan.parts = 3;
+    plan.labels = {"Part1 0 - 10 sec.", "Part2 10.01 - 20 sec.", "Part3 20.01 - 25 sec."};
+    TPartForm form;
+    QCOMPARE(form.windowTitle(), QString("Selvar Parts"));
+    QCOMPARE(form.PartIndex(), -1);
+    form.SetParts(plan);
+    const auto radios = form.PartGroup()->findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 3);
+    QCOMPARE(radios[1]->text(), QString("Part2 10.01 - 20 sec."));
+    QVERIFY(radios[0]->isChecked());
+    QVERIFY(form.minimumHeight() >= 124 + 19 * 2);
+    form.SelectPart(2);
+    form.accept();
+    QCOMPARE(form.PartIndex(), 2);
+    form.reject();
+    QCOMPARE(form.PartIndex(), -1);
+    // Refilled for a refresh: the first item is selected again.
+    form.SetParts(plan);
+    QVERIFY(form.PartGroup()->findChildren<QRadioButton*>()[0]->isChecked());
   }
 };
 
