@@ -1,0 +1,360 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "AppFixture.h"
+#include "analysis/AxisRules.h"
+#include "plot/ListController.h"
+#include "session/CurveSlots.h"
+
+using namespace trendix;
+using test::TempDir;
+
+namespace {
+
+// A: 10 + r (positive), B: r (minimum 0), C: r - 5 (negative), K: 5 (constant).
+double Value(int64_t r, int k) {
+  const double x = static_cast<double>(r);
+  switch (k) {
+    case 0: return 10 + x;
+    case 1: return x;
+    case 2: return x - 5;
+    default: return 5;
+  }
+}
+
+constexpr int kRecords = 21;
+
+double Min(int k) { return Value(0, k); }
+double Top(int k) { return 1.05 * Value(kRecords - 1, k) - 0.05 * Value(0, k); }
+
+void CheckYRange(ChartView* chart, double hi, double lo) {
+  const AxisRange r = SetAxisRange(hi, lo, 10);
+  QCOMPARE(chart->yAxis->range().lower, r.min);
+  QCOMPARE(chart->yAxis->range().upper, r.max);
+  QCOMPARE(chart->ValuePicture(), r.format);
+  QCOMPARE(chart->ValueIncrement(), r.increment);
+}
+
+}  // namespace
+
+class CurvesTest : public QObject {
+  Q_OBJECT
+  TempDir dir_;
+  std::string file_;
+
+ private slots:
+  void initTestCase() { file_ = MakeSignals(dir_, "sig.res", {"A", "B", "C", "K"}, Value, kRecords); }
+
+  void tickAndUntickDrawAndRange() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    QCOMPARE(w->Curves().CurveCount, 1);
+    QCOMPARE(w.Slot("A"), 1);
+    const std::vector<double> y = w.Chart()->SeriesValues(1);
+    QCOMPARE(int(y.size()), kRecords);
+    QCOMPARE(y[3], Value(3, 0));
+    QCOMPARE(w.Chart()->graph(1)->data()->at(3)->key, 1.5);
+    QCOMPARE(w.Chart()->graph(1)->name(), QString("A"));
+    QVERIFY(w.Chart()->SeriesInLegend(1));
+    QVERIFY(w.Chart()->legend->visible());
+    QVERIFY(w.Chart()->yAxis->visible());
+    CheckYRange(w.Chart(), Top(0), Min(0));
+    QVERIFY(w->Panel()->LogDec()->isEnabled());  // minimum above 0
+    QVERIFY(w->Commands().PlotCommands);
+
+    w.Tick("B");
+    QCOMPARE(w.Chart()->SeriesColorOf(2), uint32_t(0x0000FF));
+    QCOMPARE(w->Panel()->RowColor(w.RowOf("B")), uint32_t(0x0000FF));
+    QCOMPARE(w.List()->item(w.RowOf("B"))->foreground().color(), QColor(0xFF, 0, 0));
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());  // B has minimum 0
+    CheckYRange(w.Chart(), Top(0), Min(1));
+
+    w.Tick("A", false);
+    QVERIFY(w.Chart()->SeriesValues(1).empty());
+    QVERIFY(!w.Chart()->SeriesInLegend(1));
+    QCOMPARE(w->Panel()->RowColor(w.RowOf("A")), uint32_t(0));
+    CheckYRange(w.Chart(), Top(1), Min(1));
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+
+    w.Tick("B", false);
+    QCOMPARE(w->Curves().CurveCount, 0);
+    QVERIFY(!w.Chart()->yAxis->visible());
+    QCOMPARE(w.Chart()->yAxis->range().upper, kOpenAxisMax);
+    QVERIFY(!w->Commands().PlotCommands);
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    QVERIFY(!w.Chart()->legend->visible());
+  }
+
+  void freedSlotIsReusedWithItsColour() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    w.Tick("B");
+    w.Tick("C");
+    w.Tick("A", false);
+    w.Tick("K");
+    QCOMPARE(w.Slot("K"), 1);
+    QCOMPARE(w.Chart()->SeriesColorOf(1), uint32_t(0x000000));
+    QCOMPARE(w.Slot("C"), 3);
+    QCOMPARE(w.Chart()->SeriesColorOf(3), uint32_t(0x009900));
+    QCOMPARE(w->Panel()->RowColor(w.RowOf("C")), uint32_t(0x009900));
+  }
+
+  void thirtySixCurvesTakeTableThenRandomColours() {
+    TempDir dir;
+    std::vector<std::string> keys;
+    for (int i = 1; i <= 36; ++i) keys.push_back("X" + QString::number(i).rightJustified(2, '0').toStdString());
+    const std::string path = MakeSignals(dir, "wide.res", keys, [](int64_t r, int k) { return r * 0.1 + k; }, 5);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    for (int i = 1; i <= 36; ++i) w.Tick("X" + QString::number(i).rightJustified(2, '0'));
+    QCOMPARE(w->Curves().CurveCount, 36);
+    for (int s = 1; s <= 33; ++s) QCOMPARE(w.Chart()->SeriesColorOf(s), kCurveColors[static_cast<size_t>(s - 1)]);
+    QCOMPARE(w.Chart()->SeriesColorOf(34) & 0x00FF00u, 0u);  // 34 mod 3 = 1: green 0
+    QCOMPARE(w.Chart()->SeriesColorOf(35) & 0xFF0000u, 0u);  // blue 0
+    QCOMPARE(w.Chart()->SeriesColorOf(36) & 0x0000FFu, 0u);  // red 0
+    QCOMPARE(w.Chart()->SeriesValues(36).back(), 0.4 + 35);
+    CheckYRange(w.Chart(), 1.05 * (0.4 + 35) - 0.05 * 35, 0.0);
+  }
+
+  void relativeScale_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<double>("flat");
+    QTest::addColumn<double>("low");
+    QTest::newRow("[0,1]") << int(RelScaleInterval::ZeroOne) << 1.0 << 0.0;
+    QTest::newRow("[-1,1]") << int(RelScaleInterval::MinusOneOne) << 0.0 << -1.05;
+  }
+  void relativeScale() {
+    QFETCH(int, interval);
+    QFETCH(double, flat);
+    QFETCH(double, low);
+    TestWindow w;
+    w->Options().RelScale = static_cast<RelScaleInterval>(interval);
+    QVERIFY(w.Open(file_));
+    QVERIFY(w->Panel()->RelAbs()->isEnabled());
+    w->Panel()->RelAbs()->click();  // before any curve: the next ones are drawn relative
+    w.Tick("K");
+    w.Tick("C");
+    for (double y : w.Chart()->SeriesValues(1)) QCOMPARE(y, flat);
+    const std::vector<double> c = w.Chart()->SeriesValues(2);
+    if (interval == int(RelScaleInterval::ZeroOne)) {
+      QCOMPARE(c.front(), 0.0);
+      QCOMPARE(c.back(), 1.0);
+    } else {
+      QCOMPARE(c.front(), -5.0 / 15);
+      QCOMPARE(c.back(), 1.0);
+    }
+    CheckYRange(w.Chart(), 1.05, low);
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+
+    // Back to absolute values: every curve refilled, the range from the limits.
+    w->Panel()->RelAbs()->click();
+    QCOMPARE(w.Chart()->SeriesValues(2).back(), Value(kRecords - 1, 2));
+    QCOMPARE(w.Chart()->SeriesValues(1).front(), 5.0);
+    CheckYRange(w.Chart(), Top(2), Min(2));
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());  // C is negative
+
+    // Ticked again with curves drawn: each series by its own range.
+    w->Panel()->RelAbs()->click();
+    const std::vector<double> again = w.Chart()->SeriesValues(2);
+    QCOMPARE(again.front(), interval == int(RelScaleInterval::ZeroOne) ? 0.0 : -5.0 / 15);
+    // A constant series normalised by its own range: 1.0 in both intervals (5 / 5 for [-1,1]).
+    QCOMPARE(w.Chart()->SeriesValues(1).front(), 1.0);
+  }
+
+  void relativeOffWithZeroMinimumAllowsLog() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("B");
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    w->Panel()->RelAbs()->click();
+    w->Panel()->RelAbs()->click();
+    QVERIFY(w->Panel()->LogDec()->isEnabled());  // smallest minimum exactly 0
+  }
+
+  void logScaleSwitchesTheAxis() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    QVERIFY(w->Panel()->LogDec()->isEnabled());
+    w->Panel()->LogDec()->click();
+    QVERIFY(w.Chart()->ValueLog());
+    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
+    w.Tick("C");  // a negative curve takes the log scale away
+    QVERIFY(!w.Chart()->ValueLog());
+    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    QVERIFY(!w->Panel()->LogDec()->isChecked());
+    QVERIFY(w->Panel()->RelAbs()->isEnabled());
+  }
+
+  void comparePairsOneRowAtATime() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A", "B", "C"}, Value, kRecords);
+    const std::string b =
+        MakeSignals(dir, "b.res", {"C", "A", "B"}, [](int64_t r, int k) { return Value(r, (k + 2) % 3) * 2; }, kRecords);
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    w.Tick("A");
+    QCOMPARE(w->Curves().CurveCount, 2);
+    QCOMPARE(w.Chart()->SeriesValues(1).back(), Value(kRecords - 1, 0));
+    QCOMPARE(w.Chart()->SeriesValues(2).back(), 2 * Value(kRecords - 1, 0));
+    QCOMPARE(w.Chart()->graph(1)->name(), QString("a.res"));
+    QCOMPARE(w.Chart()->graph(2)->name(), QString("b.res"));
+    QVERIFY(w.Chart()->SeriesInLegend(2));
+    QCOMPARE(w.Chart()->yAxis->label(), QString("A"));
+    CheckYRange(w.Chart(), 1.05 * 2 * Value(kRecords - 1, 0) - 0.05 * 2 * Min(0), Min(0));
+    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("B")));
+    QVERIFY(w->Panel()->RowEnabled(w.RowOf("A")));
+    QVERIFY(w->Panel()->LogDec()->isEnabled());
+    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
+    QVERIFY(w->Panel3()->isHidden());  // no criteria yet
+
+    w.Tick("A", false);
+    QCOMPARE(w->Curves().CurveCount, 0);
+    QVERIFY(w->Panel()->RowEnabled(w.RowOf("B")));
+    QVERIFY(w.Chart()->SeriesValues(2).empty());
+    QVERIFY(!w.Chart()->yAxis->visible());
+
+    // Enter shows the selected row's pair, whatever was shown before.
+    w.List()->setCurrentRow(w.RowOf("C"));
+    w->ListCtl()->EnterPressed();
+    QCOMPARE(w.Chart()->SeriesValues(2).front(), 2 * Value(0, 2));
+    w.List()->setFocus();
+    QTest::keyClick(w.List(), Qt::Key_Return);
+    QCOMPARE(w->Curves().CurveCount, 2);
+    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
+
+    // File order keeps the name pairs.
+    w->Panel()->SortAbc()->click();
+    QCOMPARE(w.List()->item(0)->text(), QString("A"));
+    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
+    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("A")));
+    const SessionData* s = w->Session();
+    for (size_t r = 0; r < s->List.RowPar1.size(); ++r)
+      QCOMPARE(s->Cat1.ParName[size_t(s->List.RowPar1[r])], s->Cat2.ParName[size_t(s->List.RowPar2[r])]);
+  }
+
+  void sortKeepsCurvesAndUncheckAllClears() {
+    TempDir dir;
+    const std::string path =
+        MakeSignals(dir, "order.res", {"Z", "M", "A"}, [](int64_t r, int k) { return r + 10.0 * k; }, 5);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    QCOMPARE(w.List()->item(0)->text(), QString("A"));
+    w.Tick("Z");
+    w.Tick("A");
+    w->Panel()->SortAbc()->click();
+    QCOMPARE(w.List()->item(0)->text(), QString("Z"));
+    QVERIFY(w.List()->item(0)->checkState() == Qt::Checked);
+    QVERIFY(w.List()->item(2)->checkState() == Qt::Checked);
+    QVERIFY(w.List()->item(1)->checkState() == Qt::Unchecked);
+    QCOMPARE(w->Panel()->RowColor(2), uint32_t(0x0000FF));
+    QCOMPARE(w.List()->currentRow(), 2);  // the curve in the highest slot
+    QCOMPARE(w.Chart()->SeriesValues(1).size(), size_t(5));
+
+    w->Panel()->UnCheckAll()->click();
+    QCOMPARE(w->Curves().CurveCount, 0);
+    for (int r = 0; r < 3; ++r) QVERIFY(w.List()->item(r)->checkState() == Qt::Unchecked);
+    QVERIFY(w.Chart()->SeriesValues(1).empty() && w.Chart()->SeriesValues(2).empty());
+    QCOMPARE(w->Session()->List.SlotPar, (IntArray{-1, -1, -1, -1}));
+    QVERIFY(!w->Commands().PlotCommands);
+    w.Tick("M");
+    QCOMPARE(w.Slot("M"), 1);
+  }
+
+  void findFieldSelectsByPrefix() {
+    TempDir dir;
+    const std::string path =
+        MakeSignals(dir, "names.res", {"TEMP", "ALPHA", "T.CH6", "TAU", "TE2", "BETA"}, Value, 5);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    QLineEdit* find = w->Panel()->Edit1();
+    QTest::keyClicks(find, "t");
+    QCOMPARE(find->text(), QString("T"));  // upper case
+    QCOMPARE(w.List()->currentItem()->text(), QString("T.CH6"));
+    QTest::keyClicks(find, "e");
+    QCOMPARE(w.List()->currentItem()->text(), QString("TE2"));
+    find->clear();
+    w.List()->setCurrentRow(0);
+    QTest::keyClicks(find, "Q");
+    QCOMPARE(w.List()->currentRow(), 0);  // nothing matches: the selection stays
+    find->setFocus();
+    find->setText("BE");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(w.List()->currentItem()->text(), QString("BETA"));
+  }
+
+  void doubleClickAndEnter() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    w.Tick("B");
+    w->ListCtl()->RowDoubleClicked(w.RowOf("C"));
+    QCOMPARE(w->Curves().CurveCount, 1);
+    QCOMPARE(w.Slot("C"), 1);
+    QVERIFY(w.List()->item(w.RowOf("A"))->checkState() == Qt::Unchecked);
+
+    w->Options().CheckListDoubleClick = DoubleClickAction::PlotOrNothing;
+    w->ListCtl()->RowDoubleClicked(w.RowOf("K"));
+    QCOMPARE(w->Curves().CurveCount, 1);
+    QCOMPARE(w.List()->currentRow(), w.RowOf("K"));
+
+    // Enter toggles the selected row in one-file mode.
+    w.List()->setFocus();
+    QTest::keyClick(w.List(), Qt::Key_Return);
+    QCOMPARE(w.Slot("K"), 2);
+    QTest::keyClick(w.List(), Qt::Key_Return);
+    QCOMPARE(w.Slot("K"), -1);
+  }
+
+  void clickOnATickedRowBlinks() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    w.Tick("B");
+    QTimer& timer = w->ListCtl()->BlinkTimer();
+    w->ListCtl()->RowClicked(w.RowOf("B"));
+    QCOMPARE(w->Curves().BlinkSlot, 2);
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), 100);
+    QList<int> widths;
+    while (timer.isActive() || widths.size() < 4) {
+      QSignalSpy spy(&timer, &QTimer::timeout);
+      if (!spy.wait(1000)) break;
+      widths << w.Chart()->PenWidth(2);
+    }
+    QCOMPARE(widths, (QList<int>{1, 2, 1, 2}));
+    QCOMPARE(w->Curves().BlinkCount, 4);
+
+    w->Options().PlotBlink = false;
+    w->ListCtl()->RowClicked(w.RowOf("A"));
+    QVERIFY(!timer.isActive());
+    QCOMPARE(w.Chart()->PenWidth(1), 2);
+    // An unticked row does not blink.
+    w->Options().PlotBlink = true;
+    w->ListCtl()->RowClicked(w.RowOf("C"));
+    QVERIFY(!timer.isActive());
+  }
+
+  void axisLabelsFollowTheirPictures() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    QCOMPARE(w.Chart()->ValuePicture(), std::string(kInitialAxisFormat));
+    w.Tick("A");
+    QCOMPARE(w.Chart()->ValuePicture(), std::string(kPlainAxisFormat));
+    QCOMPARE(w.Chart()->ValueTickLabel(2400), QString::fromUtf8("2\u00A0400"));
+    QCOMPARE(w.Chart()->ValueTickLabel(12.5), QString("12.5"));
+    TempDir dir;
+    const std::string tiny = MakeSignals(dir, "tiny.res", {"E"}, [](int64_t r, int) { return 1e-7 + 1e-8 * r; }, 5);
+    QVERIFY(w.Open(tiny));
+    w.Tick("E");
+    QCOMPARE(w.Chart()->ValuePicture(), std::string(kExponentAxisFormat));
+  }
+};
+
+QTEST_MAIN(CurvesTest)
+#include "CurvesTest.moc"
