@@ -16,6 +16,7 @@
 #include "main/TPartForm.h"
 #include "results/ErrorCodes.h"
 #include "results/ReadMode.h"
+#include "output/TableWriter.h"
 
 using namespace trendix;
 using test::MakeFile;
@@ -131,6 +132,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(int(y.size()), 8);
     QCOMPARE(y[7], test::CellValue(7, 0));
     QCOMPARE(w->Session()->File1.ParMin[0], test::CellValue(0, 0));
+  }
+
+  void opensATextTable() {
+    TempDir dir;
+    SingleTableSpec spec;
+    spec.names = {"TEMP", "P.CH6(2)"};
+    const std::vector<double> time = {0.0, 0.5, 1.0};
+    const std::string path = dir.Path("table.txt");
+    WriteSingleTable(path, spec, time, {0, 2}, [](int64_t first, std::span<const std::span<double>> outs) {
+      for (size_t c = 0; c < outs.size(); ++c)
+        for (size_t j = 0; j < outs[c].size(); ++j) outs[c][j] = 100.0 * double(c + 1) + double(first + j);
+    });
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    QVERIFY(w.Log().contains(">> 3 time1 points."));
+    QCOMPARE(w.List()->count(), 2);
+    QVERIFY(w->Commands().Convert);
+    w.Tick("P.CH6(2)");
+    QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{201, 202, 203}));
   }
 
   void failedLoadsLeaveNothingLoaded_data() {

@@ -6,6 +6,7 @@
 #include "results/ErrorCodes.h"
 #include "results/LoadLog.h"
 #include "results/ResultLoader.h"
+#include "results/TextDataReader.h"
 #include "analysis/TimeAxes.h"
 #include "util/NumberFormat.h"
 
@@ -40,8 +41,8 @@ struct Failure {
 
 std::string KindMessage(int kind, const std::string& path) {
   if (kind == 1) return "File " + path + " is a .PL0 file; this kind of file cannot be read";
-  if (kind == 3) return "File " + path + " is a project file; open it with \"Open Project...\"";
-  return "File " + path + " is a text data table; text tables cannot be read yet";
+  if (kind == 3) return "File " + path + " is a project file, not a Selvar file or a text table";
+  return "File " + path + " cannot be read";
 }
 
 // Reads one file of the load into `file`. Returns a failure, or nothing.
@@ -49,6 +50,15 @@ Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, Lo
                 std::string& title, int& partIndex, int base, int top, Bar& bar) {
   const std::string& path = c.paths[i];
   const int kind = c.kinds.size() > i ? c.kinds[i] : 0;
+  if (kind == 2) {
+    // Text tables are read whole, whatever the read mode.
+    bar.At(base);
+    const int code = ReadTextData(path, file);
+    if (code > 0) return {code, {}};
+    title = file.Title;
+    bar.At(top);
+    return {};
+  }
   if (kind != 0) return {0, KindMessage(kind, path)};
   LoadConfig lc;
   lc.path = path;
@@ -99,15 +109,21 @@ RefreshResult RefreshSession(const RefreshConfig& c) {
     bar.At(0);
     if (!d->CompareMode) {
       const int kind = c.kinds.empty() ? 0 : c.kinds[0];
-      if (kind != 0) return fail({0, KindMessage(kind, c.paths[0])});
-      const ReadModeDecision rd = DecideReadMode({c.paths[0]}, readMode, log);
-      r.readMode = readMode.mode;
-      d->SeekMode = rd.SeekMode;
-      Failure f = ReadOne(c, 0, rd.SeekMode, rd.FileTooBig, log, d->File1, title, d->PartIndex, 0, 40, bar);
-      if (f.code > 0 || !f.message.empty()) return fail(f);
-      if (d->File1.Records() < 2) return fail({kOnlyOneRecord, {}});
-      d->ConvertAllowed = d->File1.OldSegmented;
-      d->RelAbsAllowed = true;
+      if (kind == 2) {
+        Failure f = ReadOne(c, 0, false, false, log, d->File1, title, d->PartIndex, 0, 40, bar);
+        if (f.code > 0 || !f.message.empty()) return fail(f);
+        d->ConvertAllowed = true;
+      } else {
+        if (kind != 0) return fail({0, KindMessage(kind, c.paths[0])});
+        const ReadModeDecision rd = DecideReadMode({c.paths[0]}, readMode, log);
+        r.readMode = readMode.mode;
+        d->SeekMode = rd.SeekMode;
+        Failure f = ReadOne(c, 0, rd.SeekMode, rd.FileTooBig, log, d->File1, title, d->PartIndex, 0, 40, bar);
+        if (f.code > 0 || !f.message.empty()) return fail(f);
+        if (d->File1.Records() < 2) return fail({kOnlyOneRecord, {}});
+        d->ConvertAllowed = d->File1.OldSegmented;
+        d->RelAbsAllowed = true;
+      }
     } else {
       const ReadModeDecision rd = DecideReadMode(c.paths, readMode, log);
       r.readMode = readMode.mode;

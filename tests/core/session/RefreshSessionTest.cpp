@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "Fixtures.h"
+#include "output/TableWriter.h"
 #include "results/Catalogue.h"
 #include "results/ErrorCodes.h"
 #include "session/RefreshSession.h"
@@ -92,6 +93,45 @@ TEST(RefreshSession, OneFileLogsTheLoadFactsInOrderForEveryLayout) {
     EXPECT_EQ(d.ConvertAllowed, c.layout == SelvarLayout::OldSegmented);
     EXPECT_EQ(d.File1.Values.At(3, 2), test::CellValue(3, 2));
   }
+}
+
+std::string MakeTable(const TempDir& dir, const std::string& name) {
+  SingleTableSpec spec;
+  spec.names = {"TEMP", "P.CH6(2)", "AB"};
+  const std::vector<double> time = {0.0, 0.5, 1.0, 1.5};
+  WriteSingleTable(dir.Path(name), spec, time, {0, 3}, [](int64_t first, std::span<const std::span<double>> outs) {
+    for (size_t c = 0; c < outs.size(); ++c)
+      for (size_t j = 0; j < outs[c].size(); ++j) outs[c][j] = 10.0 * static_cast<double>(c) + static_cast<double>(first + j);
+  });
+  return dir.Path(name);
+}
+
+TEST(RefreshSession, TextTableIsHeldInMemoryInEveryReadMode) {
+  TempDir dir;
+  const std::string path = MakeTable(dir, "table.Dat");
+  const RefreshResult r = RefreshSession(OneFile(path, ReadModeOption::Seek));
+  ASSERT_TRUE(r.Ok()) << r.code << r.message;
+  const std::vector<std::string> expect = {
+      "************************",
+      ">> title : \"\"",
+      ">> 3 keys.",
+      ">> Start time1 : 0.0 sec.",
+      ">> Final time1 : 1.5 sec.",
+      ">> 4 time1 points.",
+      ">> Average time step : 0.5 sec.",
+  };
+  EXPECT_EQ(r.log, expect);
+  const SessionData& d = *r.data;
+  EXPECT_TRUE(d.File1.InMemory());
+  EXPECT_TRUE(d.ConvertAllowed);
+  EXPECT_FALSE(d.RelAbsAllowed);
+  EXPECT_EQ(d.Cat1.ParName[static_cast<size_t>(d.Maps.ListPar1[0])], "AB");
+  EXPECT_EQ(d.File1.Values.At(2, 1), 12.0);
+  test::WriteBytes(dir.Path("empty.txt"), "");
+  const RefreshResult bad = RefreshSession(OneFile(dir.Path("empty.txt")));
+  EXPECT_FALSE(bad.Ok());
+  EXPECT_GE(bad.code, 4);
+  EXPECT_LE(bad.code, 8);
 }
 
 TEST(RefreshSession, SeekModeKeepsOnlyTheTimes) {
