@@ -150,7 +150,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.List()->count(), 2);
     QVERIFY(w->Commands().Convert);
     w.Tick("P.CH6(2)");
-    QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{201, 202, 203}));
+    QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{200, 201, 202}));
   }
 
   void failedLoadsLeaveNothingLoaded_data() {
