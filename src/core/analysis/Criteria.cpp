@@ -3,7 +3,9 @@
 #include <fasttransforms.h>
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "util/Rounding.h"
 
@@ -12,6 +14,9 @@ namespace trendix {
 struct FftWorkspace::Impl {
   alglib::complex_1d_array x;
   size_t length = 0;
+  // cos and sin of 2 pi m / N for m < N/2, kept for the last even N.
+  std::vector<double> cosW, sinW;
+  size_t twiddleN = 0;
 
   // Sized once per length: a fresh array per parameter would allocate and
   // fault in megabytes for every transform.
@@ -22,6 +27,28 @@ struct FftWorkspace::Impl {
     }
     return x.getcontent();
   }
+
+  void Twiddles(size_t N) {
+    if (twiddleN == N) return;
+    const size_t M = N / 2;
+    cosW.resize(M);
+    sinW.resize(M);
+    for (size_t m = 0; m < M; ++m) {
+      const double w = 2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(N);
+      cosW[m] = std::cos(w);
+      sinW[m] = std::sin(w);
+    }
+    twiddleN = N;
+  }
+
+  void Transform(size_t n) {
+    try {
+      alglib::fftc1d(x, static_cast<alglib::ae_int_t>(n));
+    } catch (const alglib::ap_error& e) {
+      // ALGLIB's error type is no std::exception; keep it from ending the program.
+      throw std::runtime_error("Fourier transform failed: " + e.msg);
+    }
+  }
 };
 
 FftWorkspace::FftWorkspace() : impl_(std::make_unique<Impl>()) {}
@@ -31,25 +58,62 @@ size_t SpectrumHalf(size_t N) { return static_cast<size_t>(RoundHalfEven((static
 
 namespace {
 
-// Transforms the N values already in the workspace and sums the amplitudes
-// the criterion collects. The zero-frequency test is signed: a negative mean
-// contributes nothing.
-double TransformedAmplitudeSum(FftWorkspace::Impl& ws, size_t N) {
-  try {
-    alglib::fftc1d(ws.x, static_cast<alglib::ae_int_t>(N));
-  } catch (const alglib::ap_error& e) {
-    // ALGLIB's error type is no std::exception; keep it from ending the program.
-    throw std::runtime_error("Fourier transform failed: " + e.msg);
-  }
-  const alglib::complex* X = ws.x.getcontent();
+// Sums the amplitudes the criterion collects from the length-N spectrum of
+// the real series value(0 .. N-1): X[0].re / N when X[0].re >= 1e-10 (a
+// signed test: a negative mean contributes nothing), then 2 |X[m]| / N for
+// m = 1 .. H-1 whose squared magnitude reaches N*1e-20*N.
+template <class Value>
+double AmplitudeSum(FftWorkspace::Impl& ws, size_t N, Value value) {
   const double n = static_cast<double>(N);
   const double T = n * 1e-20 * n;
-  double sum = 0;
-  if (X[0].x >= 1e-10) sum += X[0].x / n;
   const size_t H = SpectrumHalf(N);
-  for (size_t m = 1; m < H; ++m) {
-    const double s = X[m].x * X[m].x + X[m].y * X[m].y;
+  double sum = 0;
+  auto add = [&](double re, double im) {
+    const double s = re * re + im * im;
     if (s >= T) sum += 2.0 * std::sqrt(s) / n;
+  };
+  if (N % 2 == 1) {
+    alglib::complex* x = ws.Prepare(N);
+    // Members are set directly: alglib::complex's assignment is an
+    // out-of-line call, one per value.
+    for (size_t k = 0; k < N; ++k) {
+      x[k].x = value(k);
+      x[k].y = 0.0;
+    }
+    ws.Transform(N);
+    x = ws.x.getcontent();
+    if (x[0].x >= 1e-10) sum += x[0].x / n;
+    for (size_t m = 1; m < H; ++m) add(x[m].x, x[m].y);
+    return sum;
+  }
+  // An even-length real series is transformed as a complex series of half
+  // the length (even samples as real parts, odd ones as imaginary parts) and
+  // the two halves' spectra are separated again: the same length-N spectrum
+  // for half the work.
+  const size_t M = N / 2;
+  alglib::complex* z = ws.Prepare(M);
+  for (size_t j = 0; j < M; ++j) {
+    z[j].x = value(2 * j);
+    z[j].y = value(2 * j + 1);
+  }
+  ws.Transform(M);
+  ws.Twiddles(N);
+  z = ws.x.getcontent();
+  const double X0 = z[0].x + z[0].y;
+  if (X0 >= 1e-10) sum += X0 / n;
+  for (size_t m = 1; m < H; ++m) {
+    if (m == M) {  // the Nyquist coefficient is real
+      add(z[0].x - z[0].y, 0.0);
+      continue;
+    }
+    const alglib::complex& Zm = z[m];
+    const alglib::complex& Zr = z[M - m];
+    // Even part E = (Z[m] + conj Z[M-m]) / 2, odd part O = (Z[m] - conj Z[M-m]) / 2i,
+    // X[m] = E + exp(-2 pi i m / N) O.
+    const double Er = 0.5 * (Zm.x + Zr.x), Ei = 0.5 * (Zm.y - Zr.y);
+    const double Or = 0.5 * (Zm.y + Zr.y), Oi = -0.5 * (Zm.x - Zr.x);
+    const double c = ws.cosW[m], s = ws.sinW[m];
+    add(Er + c * Or + s * Oi, Ei + c * Oi - s * Or);
   }
   return sum;
 }
@@ -101,16 +165,9 @@ SeriesGrade CompareSeries(std::span<const double> a, std::span<const double> b, 
 
   if (config.DoFft) {
     FftWorkspace::Impl& ws = workspace.impl();
-    alglib::complex* x = ws.Prepare(N);
-    for (size_t k = 0; k < N; ++k) x[k] = alglib::complex(a[k], 0.0);
-    const double A1 = TransformedAmplitudeSum(ws, N);
+    const double A1 = AmplitudeSum(ws, N, [&](size_t k) { return a[k]; });
     // The transform of an all-zero difference is exactly zero: skip it.
-    double A2 = 0;
-    if (differs) {
-      x = ws.Prepare(N);
-      for (size_t k = 0; k < N; ++k) x[k] = alglib::complex(a[k] - b[k], 0.0);
-      A2 = TransformedAmplitudeSum(ws, N);
-    }
+    const double A2 = differs ? AmplitudeSum(ws, N, [&](size_t k) { return a[k] - b[k]; }) : 0.0;
     g.fft = A1 != 0 ? A2 / A1 : 0.0;
   }
 
