@@ -40,6 +40,7 @@ void ReplaceFirstDot(std::string& stem) {
 // Names and stems of one key's columns in column order.
 void NameKeyColumns(const KeyLayout& key, const std::string& text, bool verbatimSingle,
                     std::vector<std::string>& names, std::vector<std::string>& stems) {
+  if (key.size == 0) return;  // an inverted range: no columns, however long the other range
   const KeyParts parts = SplitKeyText(text);
   const IndexStruct& x = key.ix;
   const int64_t ni = std::max<int64_t>(0, int64_t{x.i2} - x.i1 + 1);

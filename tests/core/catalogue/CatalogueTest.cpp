@@ -67,7 +67,7 @@ TEST(Catalogue, NamesAndStemsOfEveryKeyShape) {
       {"mixed-sign first index names every column", {{"M(I)", -1, 1, 1, 1}}, {"M(I)", "M(I)", "M(I)"},
        {"M_I", "M_I", "M_I"}},
       {"an inverted range has no columns",
-       {{"A", 1, 1, 1, 1}, {"GONE(I)", 3, 1, 1, 1}, {"B(I)", 1, 2, 1, 1}},
+       {{"A", 1, 1, 1, 1}, {"GONE(I)", 3, 1, 1, 1}, {"B(I)", 1, 2, 1, 1}, {"NONE(I,K)", 2, 1, 0, 2'000'000'000}},
        {"A", "B(1)", "B(2)"},
        {"A", "B_1", "B_2"}},
   };
