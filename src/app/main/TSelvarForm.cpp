@@ -145,7 +145,8 @@ void TSelvarForm::BuildLayout() {
   left->addWidget(panel_);
   left->addWidget(Memo1_);
   left->setStretchFactor(0, 3);
-  left->setStretchFactor(1, 1);
+  left->setStretchFactor(1, 2);
+  left->setSizes({520, 260});
 
   auto* right = new QWidget(split);
   auto* rightLayout = new QVBoxLayout(right);
@@ -179,7 +180,7 @@ void TSelvarForm::BuildLayout() {
   split->addWidget(right);
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
-  split->setSizes({300, 930});
+  split->setSizes({340, 890});
   outer->addWidget(split, 1);
 
   // The command console comes later; its panel sits collapsed and disabled.

@@ -64,12 +64,15 @@ ParameterPanel::ParameterPanel(QWidget* parent) : QWidget(parent) {
   auto* groups = new QHBoxLayout;
   sortGroup_ = new QGroupBox("Sort", this);
   auto* sortLayout = new QVBoxLayout(sortGroup_);
+  sortLayout->setContentsMargins(6, 2, 6, 2);
   sort_ = new QCheckBox("Sort ABC", sortGroup_);
   sort_->setChecked(true);
   sortLayout->addWidget(sort_);
-  groups->addWidget(sortGroup_);
+  groups->addWidget(sortGroup_, 0, Qt::AlignTop);
   scaleGroup_ = new QGroupBox("Scale", this);
   auto* scaleLayout = new QVBoxLayout(scaleGroup_);
+  scaleLayout->setContentsMargins(6, 2, 6, 2);
+  scaleLayout->setSpacing(0);
   relAbs_ = new QCheckBox("Rel/Abs", scaleGroup_);
   logDec_ = new QCheckBox("Log/Dec", scaleGroup_);
   scaleLayout->addWidget(relAbs_);
@@ -83,7 +86,7 @@ ParameterPanel::ParameterPanel(QWidget* parent) : QWidget(parent) {
   messages_ = new QPlainTextEdit(this);
   messages_->setObjectName("MessageBox");
   messages_->setReadOnly(true);
-  messages_->setMaximumHeight(60);
+  messages_->setMaximumHeight(44);
   layout->addWidget(messages_);
 
   for (QWidget* w : std::initializer_list<QWidget*>{find_, sort_, relAbs_, logDec_, uncheck_}) w->setEnabled(false);
@@ -157,7 +160,7 @@ void ParameterPanel::SetRowColor(int row, uint32_t color) {
   if (QListWidgetItem* item = list_->item(row)) {
     quiet_ = true;
     item->setData(kColorRole, color);
-    item->setForeground(ChartView::ToQColor(color));
+    if (item->flags() & Qt::ItemIsEnabled) item->setForeground(ChartView::ToQColor(color));
     quiet_ = false;
   }
 }
@@ -171,6 +174,9 @@ void ParameterPanel::SetRowEnabled(int row, bool enabled) {
   if (QListWidgetItem* item = list_->item(row)) {
     quiet_ = true;
     item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+    // The row's own colour would hide the disabled look.
+    item->setForeground(enabled ? ChartView::ToQColor(item->data(kColorRole).toUInt())
+                                : list_->palette().color(QPalette::Disabled, QPalette::Text));
     quiet_ = false;
   }
 }
