@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "output/TextFileOut.h"
 #include "util/CodePage.h"
@@ -17,6 +19,8 @@ constexpr const char* kEol = "\r\n";
 // Values fetched per block of the single-file table: a few MB whatever the
 // number of columns.
 constexpr size_t kBlockValues = 1u << 19;
+// Blocks smaller than this are formatted on one thread.
+constexpr size_t kMinSplitValues = 1u << 14;
 
 const char* TauHead(bool grapher, bool narrow) {
   if (narrow) return grapher ? "    \"Tau\"     " : "    Tau       ";
@@ -101,21 +105,37 @@ bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std:
   std::vector<std::span<double>> spans(cols);
   std::vector<ScaleStruct> scales = spec.scales;
   scales.resize(cols);
+  // Formatting is most of the work: with two cores the second half of each
+  // block is formatted on a helper thread, and the halves joined in order.
+  const bool split = std::thread::hardware_concurrency() > 1;
+  std::string secondHalf;
+  auto format = [&](int64_t r0, int64_t j0, int64_t j1, std::string& dst) {
+    for (int64_t j = j0; j < j1; ++j) {
+      const double t = time[static_cast<size_t>(r0 + j)];
+      AppendFixed(dst, spec.tauShiftOn ? t + shift : t, 12, 6);
+      for (size_t c = 0; c < cols; ++c) {
+        const double v = scales[c].amp * spans[c][static_cast<size_t>(j)] + scales[c].base;
+        dst += v >= 0 ? "   " : "  ";
+        AppendE(dst, v);
+      }
+      dst += kEol;
+    }
+  };
   for (int64_t r0 = rows.first; r0 <= rows.last; r0 += blockRows) {
     const int64_t n = std::min(blockRows, rows.last - r0 + 1);
     for (size_t c = 0; c < cols; ++c) spans[c] = {block.data() + c * static_cast<size_t>(n), static_cast<size_t>(n)};
     if (cols > 0) values(r0, spans);
-    for (int64_t j = 0; j < n; ++j) {
-      const double t = time[static_cast<size_t>(r0 + j)];
-      AppendFixed(out, spec.tauShiftOn ? t + shift : t, 12, 6);
-      for (size_t c = 0; c < cols; ++c) {
-        const double v = scales[c].amp * spans[c][static_cast<size_t>(j)] + scales[c].base;
-        out += v >= 0 ? "   " : "  ";
-        AppendE(out, v);
-      }
-      out += kEol;
-      file.MaybeFlush();
+    if (split && n >= 2 && static_cast<size_t>(n) * (cols + 1) >= kMinSplitValues) {
+      const int64_t half = n / 2;
+      secondHalf.clear();
+      auto helper = std::async(std::launch::async, [&] { format(r0, half, n, secondHalf); });
+      format(r0, 0, half, out);
+      helper.get();
+      out += secondHalf;
+    } else {
+      format(r0, 0, n, out);
     }
+    file.MaybeFlush();
     if (progress && !progress(static_cast<int>((r0 + n - rows.first) * 100 / std::max<int64_t>(total, 1)))) {
       file.Close();
       return false;

@@ -1,5 +1,6 @@
 #include "results/TextDataReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,9 @@ std::string Line(int64_t n) { return "line " + std::to_string(n); }
 // without an end included.
 class LineScanner {
  public:
-  LineScanner(std::FILE* f, const std::string& path) : f_(f), path_(path), buf_(kChunk) {}
+  // The buffer starts at the file's size when that is smaller than a chunk.
+  LineScanner(std::FILE* f, const std::string& path, size_t fileSize)
+      : f_(f), path_(path), buf_(std::clamp<size_t>(fileSize + 1, 64, kChunk)) {}
 
   bool Next(std::string_view& line) {
     for (;;) {
@@ -194,13 +197,16 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   CheckPath(path);
   FilePtr f(std::fopen(path.c_str(), "rb"));
   if (!f) throw Failure{kDatAccessError, std::string(std::strerror(errno)) + ": " + path};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  const size_t fileSize = ec ? kChunk : static_cast<size_t>(std::min<std::uintmax_t>(size, kChunk));
 
   // Pass 1: the header and the number of data lines.
   std::vector<std::string> names;
   int64_t headerLine = 0, rows = 0;
   size_t minLen = 0;
   {
-    LineScanner scan(f.get(), path);
+    LineScanner scan(f.get(), path, fileSize);
     bool criteriaSeen = false;
     std::string_view line;
     while (scan.Next(line)) {
@@ -235,7 +241,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   file.Time.resize(static_cast<size_t>(rows));
   std::rewind(f.get());
   {
-    LineScanner scan(f.get(), path);
+    LineScanner scan(f.get(), path, fileSize);
     std::string_view line;
     int64_t r = 0;
     while (scan.Next(line)) {

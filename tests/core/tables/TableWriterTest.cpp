@@ -78,6 +78,33 @@ TEST(SingleTable, NamesInCodePage1251AndNoColumns) {
   EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "    Tau        \r\n    0.500000\r\n    1.000000\r\n");
 }
 
+TEST(SingleTable, LargeTablesKeepEveryRowInOrder) {
+  // Large enough for blocks formatted by two threads and several flushes.
+  const size_t rows = 40000, cols = 7;
+  std::vector<double> time(rows);
+  std::vector<std::vector<double>> data(cols, std::vector<double>(rows));
+  std::string expected = "    Tau        ";
+  SingleTableSpec spec;
+  for (size_t c = 0; c < cols; ++c) {
+    spec.names.push_back("C" + std::to_string(c));
+    expected += "C" + std::to_string(c) + Sp(13) + "   ";
+  }
+  expected += "\r\n";
+  for (size_t r = 0; r < rows; ++r) {
+    time[r] = 0.001 * static_cast<double>(r);
+    expected += FormatFixed(time[r], 12, 6);
+    for (size_t c = 0; c < cols; ++c) {
+      data[c][r] = std::sin(static_cast<double>(r * cols + c)) * std::pow(10.0, static_cast<double>(c) - 3);
+      expected += (data[c][r] >= 0 ? "   " : "  ") + FormatE(data[c][r]);
+    }
+    expected += "\r\n";
+  }
+  TempDir dir;
+  ASSERT_TRUE(WriteSingleTable(dir.Path("big.dat"), spec, time, {0, static_cast<int64_t>(rows) - 1},
+                               FromColumns(data)));
+  EXPECT_TRUE(ReadBytes(dir.Path("big.dat")) == expected);
+}
+
 TEST(SingleTable, ClipRowsFollowsTheBottomAxis) {
   const std::vector<double> t = {0.0, 1.0, 2.0, 3.0, 4.0};
   struct Case {

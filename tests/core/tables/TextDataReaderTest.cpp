@@ -91,6 +91,34 @@ TEST(TextDataReader, ReadsBackEveryVariantTheWritersProduce) {
   }
 }
 
+TEST(TextDataReader, TablesLargerThanAReadChunk) {
+  // Many short lines past the 8 MB chunk, and lines longer than a chunk.
+  struct Case {
+    size_t rows, cols;
+  } cases[] = {{30000, 16}, {2, 520000}};
+  for (const Case& c : cases) {
+    Written w;
+    for (size_t col = 0; col < c.cols; ++col) w.names.push_back("C" + std::to_string(col));
+    w.cols.assign(c.cols, std::vector<double>(c.rows));
+    for (size_t r = 0; r < c.rows; ++r) {
+      w.time.push_back(0.5 * static_cast<double>(r));
+      for (size_t col = 0; col < c.cols; ++col) w.cols[col][r] = Sample(r, col % 50);
+    }
+    TempDir dir;
+    Single(dir.Path("big.dat"), w, false);
+    LoadedFile f;
+    std::string detail;
+    ASSERT_EQ(ReadTextData(dir.Path("big.dat"), f, &detail), 0) << detail;
+    ASSERT_EQ(f.Records(), static_cast<int64_t>(c.rows));
+    ASSERT_EQ(f.Values.Cols(), c.cols);
+    EXPECT_EQ(f.KeyNames.back().st40, w.names.back());
+    for (size_t r = 0; r < c.rows; ++r) {
+      ASSERT_EQ(f.Time[r], w.time[r]);
+      for (size_t col = 0; col < c.cols; ++col) ASSERT_TRUE(Near(w.cols[col][r], f.Values.At(r, col), 5e-10));
+    }
+  }
+}
+
 TEST(TextDataReader, FillsTheDataModelOfAFile) {
   TempDir dir;
   const std::string longName = "VERY.LONG.NAME.OF.A.PARAMETER.BEYOND.FORTY(1)";
