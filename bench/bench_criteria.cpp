@@ -128,6 +128,7 @@ void RunAll(benchmark::State& state, bool seek) {
   in.N = p.mem1.Time.size();
   CompareRunOptions o;
   o.Threads = static_cast<int>(state.range(0));
+  if (seek) o.BlockBytes = static_cast<size_t>(state.range(1)) << 20;
   CompareRunResult r;
   for (auto _ : state) {
     r = RunCompare(in, o);
@@ -155,6 +156,13 @@ void BM_CompareSeries(benchmark::State& state) {
 
 BENCHMARK(BM_CompareSeries)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradeHeld)->ArgName("threads")->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_GradeSeek)->ArgName("threads")->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GradeSeek)
+    ->ArgNames({"threads", "block_mb"})
+    ->Args({1, 512})
+    ->Args({2, 512})
+    ->Args({2, 2048})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

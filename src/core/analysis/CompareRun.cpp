@@ -50,8 +50,16 @@ void Validate(const CompareRunInput& in) {
 // at a time, so the rows are walked once instead of once per column.
 void GatherColumns(const Re2Array& values, std::span<const int> cols, size_t rows, double* out) {
   const size_t n = cols.size();
+  if (n == 0) return;
+  // Wide records put every row on a page of its own: fetch a few rows ahead.
+  constexpr size_t kAhead = 12;
   for (size_t r = 0; r < rows; ++r) {
     const double* row = values.Row(r).data();
+    if (r + kAhead < rows) {
+      const double* ahead = values.Row(r + kAhead).data();
+      __builtin_prefetch(ahead + cols[0]);
+      __builtin_prefetch(ahead + cols[n - 1]);
+    }
     for (size_t j = 0; j < n; ++j) out[j * rows + r] = row[cols[j]];
   }
 }
