@@ -1,0 +1,60 @@
+// libFuzzer target: any bytes read as a text table, or as a Selvar file whose
+// header goes through the catalogue, end in a code or a FileError, never a
+// crash, a hang or a huge allocation. A table that reads is also written in
+// the binary layout and read back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "results/Catalogue.h"
+#include "results/ConvertCommand.h"
+#include "results/ErrorCodes.h"
+#include "results/LoadLog.h"
+#include "results/ResultLoader.h"
+#include "results/TextDataReader.h"
+
+using namespace trendix;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string base = "/tmp/trendix-fuzz-tables-" + std::to_string(::getpid());
+  const std::string table = base + ".dat", selvar = base + ".res", bin = base + ".bin";
+  for (const std::string& path : {table, selvar}) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  LoadedFile t;
+  if (ReadTextData(table, t) == 0) {
+    const Catalogue c = BuildCatalogue(false, t);
+    if (c.ParCount != t.ValueCount - 1) __builtin_trap();
+    WriteTableAsBinary(t, bin);
+    LoadedFile b;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = bin;
+    const LoadResult r = LoadResultFile(cfg, b, log);
+    if (r.code != 0) __builtin_trap();
+    StoreHeader(r.header, b);
+    if (BuildCatalogue(false, b).ParCount != c.ParCount) __builtin_trap();
+  }
+  try {
+    LoadedFile s;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = selvar;
+    cfg.seekMode = true;
+    const LoadResult r = LoadResultFile(cfg, s, log);
+    // The program refuses files of fewer than two records before their
+    // catalogue is built; two records bound the header by the file's size.
+    if (r.code == 0 && s.Records() >= 2) {
+      StoreHeader(r.header, s);
+      const Catalogue c = BuildCatalogue(false, s);
+      MatchCatalogues(c, BuildCatalogue(true, s));
+    }
+  } catch (const FileError&) {
+  }
+  return 0;
+}
