@@ -212,6 +212,15 @@ class CurvesTest : public QObject {
     QVERIFY(w->Panel()->LogDec()->isEnabled());
     QVERIFY(!w->Panel()->RelAbs()->isEnabled());
     QVERIFY(w->Panel3()->isHidden());  // no criteria yet
+    // With the grades of the criteria the panel above the chart shows the row's figures.
+    CompareRunResult grades;
+    grades.RmsResult = {1.23456, 0, 0};
+    grades.FftResult = {0.5, 0, 0};
+    w->Session()->Criteria = grades;
+    w.Tick("A", false);
+    w.Tick("A");
+    QVERIFY(!w->Panel3()->isHidden());
+    QCOMPARE(w->Panel3()->text(), QString("RMS=1.235%   FFT=0.5"));
 
     w.Tick("A", false);
     QCOMPARE(w->Curves().CurveCount, 0);

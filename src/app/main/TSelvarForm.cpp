@@ -247,10 +247,7 @@ void TSelvarForm::BuildMenus() {
   connect(OpenBtn_, &QToolButton::clicked, this, &TSelvarForm::Open1Click);
   connect(Compare1_, &QAction::triggered, this, &TSelvarForm::Compare1Click);
   connect(Refresh1_, &QAction::triggered, this, &TSelvarForm::Refresh1Click);
-  connect(Exit1_, &QAction::triggered, this, [this] {
-    ClearLoadedData();
-    close();
-  });
+  connect(Exit1_, &QAction::triggered, this, &QWidget::close);
 }
 
 bool TSelvarForm::IsLoading() const { return loader_->Busy(); }
@@ -353,7 +350,12 @@ void TSelvarForm::dropEvent(QDropEvent* event) {
 }
 
 void TSelvarForm::closeEvent(QCloseEvent* event) {
+  if (leaveProject && !leaveProject()) {
+    event->ignore();
+    return;
+  }
   loader_->CancelAndWait();
   ClearLoadedData();
+  if (saveSettings) saveSettings();
   event->accept();
 }

@@ -76,6 +76,11 @@ class TSelvarForm : public QMainWindow {
   // Opening a project file; until projects exist a project path loads like
   // any other file name.
   std::function<void(const QString& path)> openProject;
+  // Asked before a project is left (open, compare, drop, close); false
+  // keeps it. Unset while there are no projects.
+  std::function<bool()> leaveProject;
+  // Writes the settings file when the program ends.
+  std::function<void()> saveSettings;
 
   // Commands.
   void Open1Click();

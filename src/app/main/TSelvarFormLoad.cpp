@@ -56,7 +56,7 @@ void TSelvarForm::SetCaption() {
 }
 
 void TSelvarForm::Open1Click() {
-  if (IsLoading()) return;
+  if (IsLoading() || (leaveProject && !leaveProject())) return;
   OpenSlot_ = 1;
   OpenPurpose_ = "open";
   const QString path = chooseFile("Open selvar");
@@ -64,7 +64,7 @@ void TSelvarForm::Open1Click() {
 }
 
 void TSelvarForm::Compare1Click() {
-  if (IsLoading()) return;
+  if (IsLoading() || (leaveProject && !leaveProject())) return;
   OpenSlot_ = 1;
   OpenPurpose_ = "compare";
   const QString path = chooseFile("Open selvar #1");
@@ -317,6 +317,7 @@ void TSelvarForm::DropFiles(const QStringList& dropped) {
   for (int i = 0; i < std::min<int>(2, static_cast<int>(dropped.size())); ++i)
     paths << dropped[i].left(256).trimmed();
   for (const QString& p : paths) Memo1_->appendPlainText(p);
+  if (leaveProject && !leaveProject()) return;
   if (paths.size() == 1) paths << paths.front();
   ResetForDrop();
   if (paths[0] != paths[1]) {

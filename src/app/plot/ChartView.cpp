@@ -26,6 +26,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   setObjectName("Chart1");
   setBackground(Qt::white);
   setPlottingHint(QCP::phFastPolylines, true);
+  setNoAntialiasingOnDrag(true);
   setMinimumSize(200, 150);
 
   timeTicker_.reset(new PictureTicker(trendix::kPlainAxisFormat));
@@ -93,8 +94,9 @@ uint32_t ChartView::SeriesColorOf(int s) const {
 
 void ChartView::SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y) {
   const size_t n = std::min(x.size(), y.size());
-  QVector<QCPGraphData> data(static_cast<qsizetype>(n));
-  for (size_t k = 0; k < n; ++k) data[static_cast<qsizetype>(k)] = QCPGraphData(x[k], y[k]);
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(n));
+  for (size_t k = 0; k < n; ++k) data.append(QCPGraphData(x[k], y[k]));
   Series(s)->data()->set(data, true);
 }
 

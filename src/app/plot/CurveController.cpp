@@ -7,6 +7,7 @@
 #include "plot/ParameterPanel.h"
 #include "plot/PlotContext.h"
 #include "session/CurveSlots.h"
+#include "util/NumberFormat.h"
 
 using namespace trendix;
 
@@ -51,7 +52,7 @@ void CurveController::SeriesPlot(int ichk, int slot, std::optional<uint32_t> col
   const int col = s.List.RowPar1[static_cast<size_t>(ichk)];
   // The column comes first so that its limits are known to the log rule
   // also when it is read on demand.
-  const std::vector<double> values = ColumnValues(f, col);
+  std::vector<double> values = ColumnValues(f, col);
   const double lo = f.ParMin[static_cast<size_t>(col)];
   const double hi = f.ParMax[static_cast<size_t>(col)];
 
@@ -75,9 +76,9 @@ void CurveController::SeriesPlot(int ichk, int slot, std::optional<uint32_t> col
   if (color) c_.chart->SetSeriesColor(cs.CurSlot, *color);
   c_.chart->SetSeriesInLegend(cs.CurSlot, true);
 
-  std::vector<double> ys(values.size());
-  PlotValues(values, lo, hi, cs.RelScale, c_.options->RelScale, s.List.ParScale[static_cast<size_t>(col)], ys);
-  c_.chart->SetSeriesPoints(cs.CurSlot, f.Time, ys);
+  // The plotted values replace the read ones in place: one buffer per curve.
+  PlotValues(values, lo, hi, cs.RelScale, c_.options->RelScale, s.List.ParScale[static_cast<size_t>(col)], values);
+  c_.chart->SetSeriesPoints(cs.CurSlot, f.Time, values);
   c_.chart->Series(cs.CurSlot)->setName(QString::fromStdString(s.Cat1.ParName[static_cast<size_t>(col)]));
 
   if (!cs.ViewFixed) RangeValueAxis();
@@ -157,6 +158,12 @@ void CurveController::PlotComparePair(int row) {
   c_.chart->SetSeriesPoints(2, s.File2.Time, v2);
   if (s.File1.ParMin[static_cast<size_t>(c1)] > 0 && s.File2.ParMin[static_cast<size_t>(c2)] > 0)
     cs.LogDecAllowed = true;
+  if (c_.panel3 && s.Criteria && static_cast<size_t>(c1) < s.Criteria->RmsResult.size()) {
+    auto round3 = [](double x) { return QString::fromStdString(FormatGeneral(std::nearbyint(x * 1000) / 1000)); };
+    c_.panel3->setText("RMS=" + round3(s.Criteria->RmsResult[static_cast<size_t>(c1)]) + "%   FFT=" +
+                       round3(s.Criteria->FftResult[static_cast<size_t>(c1)]));
+    c_.panel3->show();
+  }
   c_.panel->SetRowTicked(row, true);
   c_.panel->SelectRow(row);
 }
@@ -187,9 +194,8 @@ void CurveController::CompareUntick() {
 void CurveController::FillSlot(int slot, bool normalise) {
   SessionData& s = *c_.session;
   const int col = s.List.SlotPar[static_cast<size_t>(slot)];
-  const std::vector<double> values = ColumnValues(s.File1, col);
-  std::vector<double> ys(values.size());
-  PlotValues(values, 0, 1, false, RelScaleInterval::ZeroOne, s.List.ParScale[static_cast<size_t>(col)], ys);
+  std::vector<double> ys = ColumnValues(s.File1, col);
+  PlotValues(ys, 0, 1, false, RelScaleInterval::ZeroOne, s.List.ParScale[static_cast<size_t>(col)], ys);
   if (normalise) NormaliseSeries(ys, c_.options->RelScale);
   c_.chart->SetSeriesPoints(slot, s.File1.Time, ys);
 }

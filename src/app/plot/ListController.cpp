@@ -44,7 +44,7 @@ void ListController::TickHandler(int row, bool ticked) {
     emit columnError(QString::fromStdString(e.what()));
   }
   if (c_.chart->legend->itemCount() == 0) c_.chart->SetLegendVisible(false);
-  c_.chart->replot();
+  // The legend is kept inside the plot area as it was laid out last time.
   c_.chart->PlaceLegend();
   c_.chart->replot();
   emit viewChanged();

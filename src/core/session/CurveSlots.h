@@ -43,7 +43,7 @@ int FindRow(const std::vector<std::string>& parName, const IntArray& listPar, co
 // The Y values a curve is drawn with: the rescale amp*y + base of the value,
 // normalised first when the relative scale is on (lo, hi: the column's
 // minimum and padded maximum). A constant curve in relative mode is drawn
-// at 1.0 ([0,1]) or 0.0 ([-1,1]).
+// at 1.0 ([0,1]) or 0.0 ([-1,1]). `out` may be `values` itself.
 void PlotValues(std::span<const double> values, double lo, double hi, bool relScale, RelScaleInterval interval,
                 const ScaleStruct& scale, std::span<double> out);
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "analysis/CompareRun.h"
 #include "results/Catalogue.h"
 #include "results/Common.h"
 #include "results/LoadedFile.h"
@@ -25,6 +27,8 @@ struct SessionData {
   double Tau0_1 = 0, Tau0_2 = 0;  // first times before any shift
   double AverageStep = 0;
   int PartIndex = -1;
+  // Compare: the grades of "FFT and RMS..." once they have been computed.
+  std::optional<CompareRunResult> Criteria;
 
   // What the load decided about commands (the availability table reads them).
   bool ConvertAllowed = false;  // one old segmented Selvar file or a text table
