@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,9 +87,14 @@ Opened Open(bool seek) {
   return o;
 }
 
+// CPU time of the whole process (both formatting threads), per iteration.
+double ProcessCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 void Export(benchmark::State& state, bool seek) {
   const Opened o = Open(seek);
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) ExportSingleTable(TheFiles().table, o.file, o.request);
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
   const int64_t size = static_cast<int64_t>(std::filesystem::file_size(TheFiles().table));
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["table_MB"] = static_cast<double>(size) / 1e6;
