@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "AppFixture.h"
 #include "main/TPartForm.h"
 #include "results/ErrorCodes.h"
@@ -60,6 +62,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->CompareAction()->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w->RefreshAction()->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(w->ToolsMenu()->actions().isEmpty());
+  }
+
+  void closedWindowsLeaveTheWindowMenu() {
+    TestWindow w;
+    QMenu* menu = w->WindowMenu();
+    for (const char* t : {"Plot1", "Plot12", "PlotExpr1", "MovieForm"}) menu->addAction(t);
+    w->DetachedWindowClosed(112);
+    w->DetachedWindowClosed(201);
+    w->DetachedWindowClosed(105);  // no such item
+    QStringList left;
+    for (QAction* a : menu->actions()) left << a->text();
+    QCOMPARE(left, (QStringList{"Plot1", "MovieForm"}));
+    w->DetachedWindowClosed(300);
+    w->DetachedWindowClosed(101);
+    QVERIFY(menu->actions().isEmpty());
   }
 
   void loadsEveryLayoutAndLogsTheFacts_data() {
@@ -389,6 +406,36 @@ class MainWindowTest : public QObject {
     QVERIFY(w.List()->item(w.RowOf("B"))->checkState() == Qt::Checked);
     QVERIFY(!w->Panel()->RowEnabled(w.RowOf("A")));
     QCOMPARE(w->windowTitle(), QString("Trendix v1.17.5_xp Compare a.res .VS. b.res"));
+  }
+
+  void tooBigFileAsksForAPart() {
+    // A sparse 300 MB file: ten real records, then zeros. Over a 256 MB
+    // limit in total mode it is offered in two parts.
+    TempDir dir;
+    const std::string path = MakeFile(dir, "big.res", SelvarLayout::Binary, 0, 10);
+    std::filesystem::resize_file(path, uintmax_t{300} << 20);
+    TestWindow w;
+    w->Options().readMode.mode = ReadModeOption::Total;
+    w->Options().readMode.sizeLimitMB = 256;
+    QStringList labels;
+    // The window's own part chooser runs on the window's thread while the load waits.
+    QTimer::singleShot(50, [&] {
+      auto* dialog = qobject_cast<TPartForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      for (QRadioButton* r : dialog->PartGroup()->findChildren<QRadioButton*>()) labels << r->text();
+      dialog->SelectPart(1);
+      dialog->accept();
+    });
+    w->StartWithArguments({QString::fromStdString(path)});
+    QVERIFY(w.Wait());
+    QCOMPARE(labels.size(), 2);
+    QVERIFY(labels[0].startsWith("Part1 0 - "));
+    QVERIFY(labels[1].startsWith("Part2 "));
+    const LoadedFile& f = w->Session()->File1;
+    QVERIFY(f.FirstRec > 0);
+    QCOMPARE(f.LastRec, f.RecordCount - 1);
+    QCOMPARE(f.Records(), f.LastRec - f.FirstRec + 1);
+    QCOMPARE(w->Session()->PartIndex, 1);
   }
 
   void partChooserOffersTheParts() {

@@ -290,6 +290,22 @@ void TSelvarForm::UpdateCommands() {
   CmdPanel_->setEnabled(a.CmdPanel);
 }
 
+void TSelvarForm::DetachedWindowClosed(int l) {
+  QString caption;
+  switch (l / 100) {
+    case 1: caption = QString("Plot%1").arg(l % 100); break;
+    case 2: caption = QString("PlotExpr%1").arg(l % 100); break;
+    case 3: caption = "MovieForm"; break;
+    default: return;
+  }
+  for (QAction* a : windowMenu_->actions())
+    if (a->text() == caption) {
+      windowMenu_->removeAction(a);
+      a->deleteLater();
+      return;
+    }
+}
+
 QStringList TSelvarForm::LogLines() const { return Memo1_->toPlainText().split('\n'); }
 
 void TSelvarForm::ShowErrorCode(int code) {

@@ -92,6 +92,9 @@ class TSelvarForm : public QMainWindow {
   // The command line: one data file, two to compare, or one project.
   void StartWithArguments(const QStringList& args);
   void ShowErrorCode(int code);
+  // A detached window closed: l div 100 = 1 drops "Plot" + (l mod 100) from
+  // the Window menu, 2 drops "PlotExpr" + (l mod 100), 3 drops "MovieForm".
+  void DetachedWindowClosed(int l);
   void FailLoad(int code);
 
  signals:
