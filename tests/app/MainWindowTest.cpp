@@ -170,6 +170,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{200, 201, 202}));
   }
 
+  void columnReadFailureLeavesTheRowUnticked() {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "cut.res", SelvarLayout::Binary, 0, 8);
+    TestWindow w;  // seek mode: columns are read when ticked
+    QVERIFY(w.Open(path));
+    std::filesystem::resize_file(path, 200);  // the file is cut behind our back
+    w.Tick("TEMP");
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY(w.messages[0].contains(QString::fromStdString(path)));
+    QVERIFY(w.List()->item(w.RowOf("TEMP"))->checkState() == Qt::Unchecked);
+    QCOMPARE(w->Curves().CurveCount, 0);
+    QVERIFY(!w->Commands().PlotCommands);
+  }
+
   void failedLoadsLeaveNothingLoaded_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");

@@ -91,7 +91,12 @@ TSelvarForm::TSelvarForm(QWidget* parent) : QMainWindow(parent) {
   connect(panel_, &ParameterPanel::sortClicked, list_, [this](bool) { list_->RebuildList(); });
   connect(panel_, &ParameterPanel::uncheckAllClicked, list_, &ListController::UncheckAll);
   connect(panel_, &ParameterPanel::relAbsClicked, this, [this](bool on) {
-    curves_->RelAbsClicked(on);
+    try {
+      curves_->RelAbsClicked(on);
+    } catch (const std::exception& e) {
+      // A column read on demand failed (the file changed under us).
+      showMessage(QString::fromStdString(e.what()));
+    }
     Chart1_->replot();
     UpdateCommands();
   });

@@ -138,6 +138,9 @@ void CurveController::PlotComparePair(int row) {
   CurveState& cs = c_.curves;
   const int c1 = s.List.RowPar1[static_cast<size_t>(row)];
   const int c2 = s.List.RowPar2[static_cast<size_t>(row)];
+  // Both columns are read before anything changes, so a failed read leaves the view as it was.
+  const std::vector<double> v1 = ColumnValues(s.File1, c1);
+  const std::vector<double> v2 = ColumnValues(s.File2, c2);
   cs.ClickRow = row;
   cs.CurveCount = 2;
   s.List.SlotPar[1] = c1;
@@ -146,8 +149,6 @@ void CurveController::PlotComparePair(int row) {
   c_.chart->ClearSeries(1);
   c_.chart->ClearSeries(2);
 
-  const std::vector<double> v1 = ColumnValues(s.File1, c1);
-  const std::vector<double> v2 = ColumnValues(s.File2, c2);
   c_.chart->yAxis->setLabel(QString::fromStdString(s.Cat1.ParName[static_cast<size_t>(c1)]));
   c_.chart->Series(1)->setName(c_.fileName1);
   c_.chart->Series(2)->setName(c_.fileName2);
