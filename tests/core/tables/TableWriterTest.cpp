@@ -86,8 +86,8 @@ TEST(SingleTable, LargeTablesKeepEveryRowInOrder) {
   std::string expected = "    Tau        ";
   SingleTableSpec spec;
   for (size_t c = 0; c < cols; ++c) {
-    spec.names.push_back("C" + std::to_string(c));
-    expected += "C" + std::to_string(c) + Sp(13) + "   ";
+    spec.names.push_back(std::string("C") + std::to_string(c));
+    expected += std::string("C") + std::to_string(c) + Sp(13) + "   ";
   }
   expected += "\r\n";
   for (size_t r = 0; r < rows; ++r) {

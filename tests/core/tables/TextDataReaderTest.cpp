@@ -98,7 +98,7 @@ TEST(TextDataReader, TablesLargerThanAReadChunk) {
   } cases[] = {{30000, 16}, {2, 520000}};
   for (const Case& c : cases) {
     Written w;
-    for (size_t col = 0; col < c.cols; ++col) w.names.push_back("C" + std::to_string(col));
+    for (size_t col = 0; col < c.cols; ++col) w.names.push_back(std::string("C") + std::to_string(col));
     w.cols.assign(c.cols, std::vector<double>(c.rows));
     for (size_t r = 0; r < c.rows; ++r) {
       w.time.push_back(0.5 * static_cast<double>(r));
