@@ -202,4 +202,13 @@ void WriteParameterTable(const std::string& path, const ParameterTableSpec& spec
   file.Close();
 }
 
+std::string ColumnClipboardText(std::span<const double> values) {
+  std::string text;
+  for (double v : values) {
+    text += FormatValueRound(v);
+    text += kEol;
+  }
+  return text;
+}
+
 }  // namespace trendix

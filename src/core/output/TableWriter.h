@@ -54,6 +54,10 @@ void WritePairTable(const std::string& path, const PairTableSpec& spec, std::spa
 void WriteParameterTable(const std::string& path, const ParameterTableSpec& spec, std::span<const double> time,
                          std::span<const double> values);
 
+// "Copy Data/Tau to Buffer": one line per value, FormatValueRound and CR LF
+// (also after the last value).
+std::string ColumnClipboardText(std::span<const double> values);
+
 // The number texts of the tables, appended to out: E(v) (1.250000000E+01)
 // and fixed notation right-aligned in width.
 void AppendE(std::string& out, double v);

@@ -227,6 +227,12 @@ TEST(TableNumbers, FastFormsMatchTheNumberFormats) {
   }
 }
 
+TEST(TableWriters, ClipboardTextOfAColumn) {
+  EXPECT_EQ(ColumnClipboardText(std::vector<double>{0.0, 0.5}), "0.0\r\n0.5\r\n");
+  EXPECT_EQ(ColumnClipboardText(std::vector<double>{12345.6789, 1234567.0}), "12345.679\r\n1.23457E+06\r\n");
+  EXPECT_EQ(ColumnClipboardText({}), "");
+}
+
 TEST(TableWriters, UncreatableFileThrowsNamingIt) {
   TempDir dir;
   const std::string bad = dir.Path("no/such/dir/t.dat");
