@@ -97,15 +97,20 @@ TSelvarForm::TSelvarForm(QWidget* parent) : QMainWindow(parent) {
       // A column read on demand failed (the file changed under us).
       showMessage(QString::fromStdString(e.what()));
     }
+    if (markProjectModified) markProjectModified();
     Chart1_->replot();
     UpdateCommands();
   });
   connect(panel_, &ParameterPanel::logDecClicked, this, [this](bool on) {
+    if (markProjectModified) markProjectModified();
     curves_->LogDecClicked(on);
     Chart1_->replot();
     UpdateCommands();
   });
-  connect(list_, &ListController::viewChanged, this, &TSelvarForm::UpdateCommands);
+  connect(list_, &ListController::viewChanged, this, [this] {
+    if (markProjectModified) markProjectModified();
+    UpdateCommands();
+  });
   connect(list_, &ListController::columnError, this, [this](const QString& text) { showMessage(text); });
 
   showMessage = [this](const QString& text) { QMessageBox::warning(this, "Warning", text); };

@@ -79,6 +79,9 @@ class TSelvarForm : public QMainWindow {
   // Asked before a project is left (open, compare, drop, close); false
   // keeps it. Unset while there are no projects.
   std::function<bool()> leaveProject;
+  // Every change of the view (ticks, scales, sorting, refresh) runs this
+  // first, so that an open project is marked modified.
+  std::function<void()> markProjectModified;
   // Writes the settings file when the program ends.
   std::function<void()> saveSettings;
 

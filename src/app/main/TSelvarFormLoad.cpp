@@ -119,6 +119,7 @@ void TSelvarForm::FileOpen1Accept(const QString& path) {
 
 void TSelvarForm::Refresh1Click() {
   if (IsLoading() || !fileNamed_) return;
+  if (markProjectModified) markProjectModified();
   if (session_ && ctx_.curves.CurveCount > 0) pendingRestore_ = std::make_unique<ViewSnapshot>(TakeSnapshot());
   SetCaption();
   RefreshFile();

@@ -85,6 +85,7 @@ void CurveController::SeriesPlot(int ichk, int slot, std::optional<uint32_t> col
   c_.panel->SetRowColor(ichk, c_.chart->SeriesColorOf(cs.CurSlot));
   c_.panel->SetRowTicked(ichk, true);
   c_.panel->SelectRow(ichk);
+  emit curveAdded(cs.CurSlot);
 }
 
 void CurveController::RemoveCurve(int row) {
@@ -110,6 +111,7 @@ void CurveController::RemoveCurve(int row) {
   sc = ScaleStruct{};
   s.List.SlotPar[static_cast<size_t>(slot)] = -1;
   cs.CurveCount -= 1;
+  emit curveRemoved(slot);
   c_.panel->SetRowColor(row, 0);
   c_.panel->SetRowTicked(row, false);
   c_.panel->SelectRow(row);
@@ -167,6 +169,7 @@ void CurveController::PlotComparePair(int row) {
   }
   c_.panel->SetRowTicked(row, true);
   c_.panel->SelectRow(row);
+  emit pairShown(row);
 }
 
 void CurveController::CompareUntick() {
@@ -190,6 +193,7 @@ void CurveController::CompareUntick() {
   cs.LogScale = false;
   cs.ViewFixed = false;
   if (c_.panel3) c_.panel3->hide();
+  emit pairRemoved();
 }
 
 void CurveController::FillSlot(int slot, bool normalise) {

@@ -31,6 +31,13 @@ class CurveController : public QObject {
   // The values of a column of a loaded file over its records.
   static std::vector<double> ColumnValues(trendix::LoadedFile& file, int column);
 
+ signals:
+  // For the value list and the other views that follow the drawn curves.
+  void curveAdded(int slot);
+  void curveRemoved(int slot);
+  void pairShown(int row);
+  void pairRemoved();
+
  private:
   void FillSlot(int slot, bool normalise);
   void ApplyRange(double hi, double lo);
