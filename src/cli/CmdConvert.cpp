@@ -16,13 +16,14 @@ int RunConvert(const Args& args) {
   if (a.Positional().size() != 2) throw UsageError("convert needs IN and OUT");
   const std::string in = a.Positional()[0];
   const std::string out = a.Positional()[1];
-  if (!std::filesystem::exists(in)) throw CodedError(kSelvarMissing);
   if (FileKind(in) == 2) {
     LoadedFile table;
     std::string detail;
     const int code = ReadTextData(in, table, &detail);
     if (code > 0) throw CodedError(code, detail);
     WriteTableAsBinary(table, out);
+  } else if (!std::filesystem::exists(in)) {
+    throw CodedError(kSelvarMissing);
   } else if (!ConvertOldLayoutFile(in, out)) {
     throw std::runtime_error(in + " is neither an old-layout Selvar file nor a text table: nothing to convert");
   }

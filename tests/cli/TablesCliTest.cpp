@@ -101,7 +101,12 @@ TEST(CliConvert, OldLayoutAndTablesBecomeBinary) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Has(run.err, "neither an old-layout Selvar file nor a text table")) << run.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path("again.bin")));
-  EXPECT_EQ(RunCli(TRENDIX_CLI, {"convert", dir.Path("missing"), dir.Path("m.bin")}).status, 2);
+  run = RunCli(TRENDIX_CLI, {"convert", dir.Path("missing"), dir.Path("m.bin")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "error 99: Selvar file does not exist\n");
+  run = RunCli(TRENDIX_CLI, {"convert", dir.Path("missing.txt"), dir.Path("m.bin")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("error 5: File <.dat> access error (", 0), 0u) << run.err;
 }
 
 }  // namespace
