@@ -137,6 +137,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->Chart()->xAxis->range().upper, 1.0);
   }
 
+  void windowRefusesCommandsWhileLoading() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    TestWindow w;
+    QVERIFY(w.Open(a));
+    w.Tick("TEMP");
+    w.answers.push_back(QString::fromStdString(a));
+    w->Open1Click();
+    // The result is handed over by the event loop: until then the load runs.
+    QVERIFY(w->IsLoading());
+    QVERIFY(!w->OpenAction()->isEnabled() && !w->CompareAction()->isEnabled());
+    QVERIFY(!w->RefreshAction()->isEnabled());
+    QVERIFY(!w.List()->isEnabled());
+    QVERIFY(!w->Panel()->SortAbc()->isEnabled());
+    QVERIFY(w->ProgressBar1()->isVisibleTo(w.form.get()));
+    QCOMPARE(w.Log(), QStringList{"************************"});
+    QCOMPARE(w.List()->count(), 0);
+    w->Refresh1Click();  // refused
+    w->DropFiles({QString::fromStdString(a)});
+    QVERIFY(w.Wait());
+    QVERIFY(w->OpenAction()->isEnabled() && w->RefreshAction()->isEnabled() && w.List()->isEnabled());
+    QCOMPARE(w->Curves().CurveCount, 0);  // a new open starts without curves
+    QVERIFY(w->ProgressBar1()->isHidden());
+  }
+
   void seekModeReadsTheTickedColumn() {
     TempDir dir;
     const std::string path = MakeFile(dir, "seek.res", SelvarLayout::Unformatted, 4, 8);
