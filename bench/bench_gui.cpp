@@ -124,6 +124,8 @@ void BM_PanTenCurves(benchmark::State& state) {
   }
   chart.yAxis->setVisible(true);
   chart.yAxis->setRange(0, 120);
+  // Second argument 1: drawn as during a mouse drag, without antialiasing.
+  if (state.range(1)) chart.setNotAntialiasedElements(QCP::aeAll);
   const double width = state.range(0) * 0.001 * points / 100.0;  // shown part of the time axis, per cent
   chart.xAxis->setRange(0, width);
   chart.replot(QCustomPlot::rpImmediateRefresh);
@@ -136,7 +138,14 @@ void BM_PanTenCurves(benchmark::State& state) {
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PanTenCurves)->Arg(100)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanTenCurves)
+    ->Args({100, 0})
+    ->Args({10, 0})
+    ->Args({1, 0})
+    ->Args({100, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
