@@ -109,14 +109,20 @@ class Monitor {
         cv_.notify_one();
       });
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (finished < jobs.size()) {
-      cv_.wait_for(lock, std::chrono::milliseconds(100));
-      lock.unlock();
-      Report();
-      lock.lock();
+    try {
+      std::unique_lock<std::mutex> lock(mutex_);
+      while (finished < jobs.size()) {
+        cv_.wait_for(lock, std::chrono::milliseconds(100));
+        lock.unlock();
+        Report();
+        lock.lock();
+      }
+    } catch (...) {
+      // A throwing progress callback stops the workers before it travels on.
+      stop_ = true;
+      for (auto& t : threads) t.join();
+      throw;
     }
-    lock.unlock();
     for (auto& t : threads) t.join();
     Report();
     if (error_) std::rethrow_exception(error_);

@@ -251,6 +251,12 @@ TEST_F(CompareRunFiles, ProgressEndsAtHundredAndCanStop) {
   EXPECT_EQ(seen, std::vector<int>{100});
 }
 
+TEST_F(CompareRunFiles, ThrowingProgressStopsTheWorkers) {
+  CompareRunOptions o = Threads(2);
+  o.Progress = [](int) -> bool { throw std::runtime_error("progress failed"); };
+  for (const LoadedFile* f1 : {&mem1, &seek1}) EXPECT_THROW(RunCompare(Input(*f1, seek2), o), std::runtime_error);
+}
+
 TEST_F(CompareRunFiles, RefusesInconsistentInput) {
   CompareRunInput in = Input(mem1, mem2);
   in.N = kCompared + 1;  // longer than file 2
