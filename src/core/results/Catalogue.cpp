@@ -125,6 +125,9 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
     throw FileError(file.path, "Invalid Selvar header: the key index table has " + std::to_string(m) +
                                    " integers per key and so no index ranges");
   const int64_t room = int64_t{file.ValueCount} - 1;
+  if (total > room)
+    throw FileError(file.path, "Invalid Selvar header: the keys describe more columns than the " +
+                                   std::to_string(room) + " a record holds");
   keys.resize(static_cast<size_t>(keyCount));
   int64_t first = 0;
   for (int32_t n = 0; n < keyCount; ++n) {
@@ -133,12 +136,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
     k.ix = {file.IndexTable[b + 2], file.IndexTable[b + 3], file.IndexTable[b + 4], file.IndexTable[b + 5]};
     const int64_t ni = std::max<int64_t>(0, int64_t{k.ix.i2} - k.ix.i1 + 1);
     const int64_t nk = std::max<int64_t>(0, int64_t{k.ix.k2} - k.ix.k1 + 1);
-    // Checked one key at a time so that huge ranges cannot overflow the sum.
-    const bool fits = ni == 0 || nk == 0 || (ni <= room && nk <= room / ni && first + ni * nk <= room);
-    if (total > room || !fits)
-      throw FileError(file.path, "Invalid Selvar header: the keys describe more columns than the " +
-                                     std::to_string(room) + " a record holds");
-    k.size = ni * nk;
+    k.size = ni * nk;  // bounded by the total checked above
     k.first = first;
     first += k.size;
   }

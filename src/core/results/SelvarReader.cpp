@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "results/BlockFile.h"
 #include "results/ErrorCodes.h"
@@ -305,12 +306,17 @@ int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t ind
   if (keyCount <= 0) return 0;
   const int32_t m = indexLen / keyCount;
   if (m < 5) return -1;
+  constexpr int64_t kMaxTotal = std::numeric_limits<int64_t>::max();
   int64_t total = 0;
   for (int32_t n = 0; n < keyCount; ++n) {
     const size_t b = static_cast<size_t>(n) * m;
     const int64_t di = int64_t{indexTable[b + 3]} - indexTable[b + 2] + 1;
     const int64_t dk = int64_t{indexTable[b + 5]} - indexTable[b + 4] + 1;
-    if (di > 0 && dk > 0) total += di * dk;
+    if (di <= 0 || dk <= 0) continue;
+    // Ranges of a crafted header can exceed any record: saturate instead of
+    // overflowing, so that the caller's size check still refuses them.
+    if (di > kMaxTotal / dk || di * dk > kMaxTotal - total) return kMaxTotal;
+    total += di * dk;
   }
   return total;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Fixtures.h"
 #include "results/Catalogue.h"
 #include "results/ErrorCodes.h"
 #include "results/LoadLog.h"
 #include "results/ResultLoader.h"
+#include "results/SelvarReader.h"
 
 namespace trendix {
 namespace {
@@ -33,8 +36,10 @@ LoadedFile Header(const std::vector<KeySpec>& keys, int m = 6, int32_t valueCoun
     std::string field = k.text;
     field.resize(m == 9 ? 60 : 40, ' ');
     (m == 9 ? f.KeyNames[n + 1].st60 : f.KeyNames[n + 1].st40) = field;
-    const int64_t ni = std::max(0, k.i2 - k.i1 + 1), nk = std::max(0, k.k2 - k.k1 + 1);
-    columns += ni * nk;
+    // Capped: the huge ranges of the refused headers need no real count.
+    const int64_t ni = std::clamp<int64_t>(int64_t{k.i2} - k.i1 + 1, 0, 1'000'000);
+    const int64_t nk = std::clamp<int64_t>(int64_t{k.k2} - k.k1 + 1, 0, 1'000'000);
+    columns = std::min<int64_t>(columns + ni * nk, 1'000'000);
   }
   f.ValueCount = valueCount ? valueCount : static_cast<int32_t>(columns + 1);
   f.ParCount = f.ValueCount - 1;
@@ -144,6 +149,10 @@ TEST(Catalogue, RefusesKeysThatOverrunTheRecord) {
       EXPECT_NE(std::string(e.what()).find("model.sv"), std::string::npos) << c.what;
     }
   }
+  // The reader's column total saturates instead of overflowing.
+  const LoadedFile huge = Header({{"H(I,K)", -2'000'000'000, 2'000'000'000, -2'000'000'000, 2'000'000'000},
+                                  {"G(I,K)", -2'000'000'000, 2'000'000'000, -2'000'000'000, 2'000'000'000}});
+  EXPECT_EQ(KeyColumnTotal(huge.IndexTable, huge.KeyCount, huge.IndexLen), std::numeric_limits<int64_t>::max());
   // Fewer columns than the record holds is fine: the rest has no name.
   EXPECT_EQ(BuildCatalogue(false, Header({{"A", 1, 1, 1, 1}}, 6, 4)).ParCount, 1);
 }
