@@ -114,6 +114,8 @@ class TSelvarForm : public QMainWindow {
   void BuildMenus();
   void UpdateCommands();
   void ResetBeforeLoad();
+  // Empties the list and the chart and releases the loaded data.
+  void ClearView();
   void ClearLoadedData();
   void OnLoadFinished(std::shared_ptr<trendix::RefreshResult> result);
   void ApplyLoaded(trendix::RefreshResult& result);

@@ -108,8 +108,7 @@ void TSelvarForm::FileOpen1Accept(const QString& path) {
     // No second file: file 1 stays named for a one-file refresh, nothing is loaded.
     OpenSlot_ = 1;
     CompareMode_ = false;
-    ResetBeforeLoad();
-    ProgressBar1_->hide();
+    ClearView();
     UpdateCommands();
     return;
   }
@@ -126,6 +125,15 @@ void TSelvarForm::Refresh1Click() {
 }
 
 void TSelvarForm::ResetBeforeLoad() {
+  ClearView();
+  PositionOverlays();
+  ProgressBar1_->setValue(0);
+  ProgressBar1_->show();
+  Memo1_->clear();
+  Memo1_->appendPlainText("************************");
+}
+
+void TSelvarForm::ClearView() {
   panel_->SortAbc()->setChecked(false);
   Panel3_->hide();
   ctx_.curves.CurveCount = 0;
@@ -146,12 +154,7 @@ void TSelvarForm::ResetBeforeLoad() {
   Chart1_->SetValueLog(false);
   Chart1_->ResetValueAxis();
   Chart1_->SetLegendVisible(false);
-  PositionOverlays();
-  ProgressBar1_->setValue(0);
-  ProgressBar1_->show();
   ClearLoadedData();
-  Memo1_->clear();
-  Memo1_->appendPlainText("************************");
   Chart1_->replot();
 }
 
