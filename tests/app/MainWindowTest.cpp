@@ -317,6 +317,25 @@ class MainWindowTest : public QObject {
     QVERIFY(!w->RefreshAction()->isEnabled());
   }
 
+  void fileErrorKeepsTheFilesNamedForARetry() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    const std::string b = MakeFile(dir, "b.res", SelvarLayout::Binary, 0, 4);
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    std::filesystem::rename(b, b + ".moved");  // the second run is away for a moment
+    w->Refresh1Click();
+    QVERIFY(!w.Wait());
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY(w.messages[0].contains("b.res"));
+    QVERIFY(w->Session() == nullptr);
+    QVERIFY(w->RefreshAction()->isEnabled());
+    std::filesystem::rename(b + ".moved", b);
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QVERIFY(w->Session()->CompareMode);
+  }
+
   void droppedFilesOpenOrCompare() {
     TempDir dir;
     const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);

@@ -185,20 +185,18 @@ void TSelvarForm::OnLoadFinished(std::shared_ptr<RefreshResult> result) {
     return;
   }
   if (!result->Ok()) {
-    const bool compare = CompareMode_;
     if (result->code > 0) {
+      // A failed compare turns compare mode off.
+      OpenSlot_ = 1;
+      CompareMode_ = false;
       FailLoad(result->code);
     } else {
       // A file error or a kind of file that cannot be read: nothing is
-      // loaded; the file stays named so that a refresh can try again.
+      // loaded; the files stay named so that a refresh can try again.
       ProgressBar1_->setValue(0);
       ProgressBar1_->hide();
       UpdateCommands();
       showMessage(QString::fromStdString(result->message));
-    }
-    if (compare) {
-      OpenSlot_ = 1;
-      CompareMode_ = false;
     }
     emit loadFinished(false);
     return;
