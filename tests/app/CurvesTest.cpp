@@ -176,6 +176,24 @@ class CurvesTest : public QObject {
     QVERIFY(w->Panel()->LogDec()->isEnabled());  // smallest minimum exactly 0
   }
 
+  void refreshKeepsTheScales() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    w->Panel()->LogDec()->click();
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QVERIFY(w.Chart()->ValueLog());
+    QVERIFY(w->Panel()->LogDec()->isChecked());
+    w->Panel()->LogDec()->click();
+    w->Panel()->RelAbs()->click();
+    w->Refresh1Click();
+    QVERIFY(w.Wait());
+    QVERIFY(w->Panel()->RelAbs()->isChecked());
+    QCOMPARE(w.Chart()->SeriesValues(1).back(), 1.0);
+    CheckYRange(w.Chart(), 1.05, 0);
+  }
+
   void logScaleSwitchesTheAxis() {
     TestWindow w;
     QVERIFY(w.Open(file_));
