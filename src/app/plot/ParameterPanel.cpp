@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "plot/ChartView.h"
@@ -24,6 +26,23 @@ class UpperCaseValidator : public QValidator {
   State validate(QString& input, int&) const override {
     input = input.toUpper();
     return Acceptable;
+  }
+};
+
+// Rows are drawn in their own colour also when selected: the selection is a
+// light band behind the text instead of the style's inverse colours.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    if (o.state & QStyle::State_Selected) {
+      QColor band = o.palette.color(QPalette::Highlight);
+      band.setAlpha(55);
+      painter->fillRect(o.rect, band);
+      o.state &= ~QStyle::State_Selected;
+    }
+    QStyledItemDelegate::paint(painter, o, index);
   }
 };
 
@@ -55,6 +74,7 @@ ParameterPanel::ParameterPanel(QWidget* parent) : QWidget(parent) {
   mono.setPixelSize(13);
   list_->setFont(mono);
   list_->setUniformItemSizes(true);
+  list_->setItemDelegate(new RowDelegate(list_));
   list_->setMinimumHeight(50);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->installEventFilter(this);
