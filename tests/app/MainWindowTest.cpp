@@ -317,6 +317,30 @@ class MainWindowTest : public QObject {
     QVERIFY(!w->RefreshAction()->isEnabled());
   }
 
+  void oldLayoutInSeekModeSwitchesTheOptionToTotal() {
+    TempDir dir;
+    const std::string old = MakeFile(dir, "old.res", SelvarLayout::OldSegmented, 0, 4);
+    TestWindow w;
+    QVERIFY(w.Open(old));
+    QCOMPARE(w.Log()[1], QString(">> Seek mode switched off."));
+    QCOMPARE(w->Options().readMode.mode, ReadModeOption::Total);
+    QVERIFY(!w->Session()->File1.Values.Empty());
+  }
+
+  void projectFilesGoToTheProjectOpener() {
+    TempDir dir;
+    const std::string tdx = dir.Path("view.tdx");
+    test::WriteBytes(tdx, "[Regime]\r\nCompare=0\r\n");
+    TestWindow w;
+    QStringList opened;
+    w->openProject = [&](const QString& path) { opened << path; };
+    w->DropFiles({QString::fromStdString(tdx)});
+    QCOMPARE(opened, QStringList{QString::fromStdString(tdx)});
+    QVERIFY(!w->IsLoading());
+    w->StartWithArguments({QString::fromStdString(tdx)});
+    QCOMPARE(opened.size(), 2);
+  }
+
   void fileErrorKeepsTheFilesNamedForARetry() {
     TempDir dir;
     const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
