@@ -107,17 +107,27 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   }
   const int64_t rows = std::max<int64_t>(0, file.LastRec - file.FirstRec + 1);
   file.Time.assign(static_cast<size_t>(rows), 0.0);
-  stage.At(1.0);
   const size_t cols = static_cast<size_t>(h.ValueCount - 1);
   file.ParMin.assign(cols, 0.0);
   file.ParMax.assign(cols, 0.0);
   if (c.seekMode) {
     ReadTimes(f, g, file.FirstRec, file.Time);
+    stage.At(1.0);
   } else {
     // Whole records land in one block; the time column stays in front of
     // each row and is hidden by the offset.
     file.Values.Allocate(static_cast<size_t>(rows), cols, static_cast<size_t>(h.ValueCount), 1);
-    ReadAllRecords(f, g, file.FirstRec, file.Values, file.Time, &file.ParMin, &file.ParMax);
+    // The bar moves on through the second half of the stage while the
+    // records are read, so a long load shows its progress.
+    bool going = true;
+    ReadAllRecords(f, g, file.FirstRec, file.Values, file.Time, &file.ParMin, &file.ParMax, [&](int percent) {
+      going = stage.At(0.5 + 0.5 * percent / 100.0);
+      return going;
+    });
+    if (!going) {
+      result.cancelled = true;
+      return result;
+    }
   }
   return result;
 }
