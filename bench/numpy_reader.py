@@ -3,6 +3,7 @@
 
   numpy_reader.py total FILE     fromfile + reshape + per-column min and max
   numpy_reader.py column FILE    memmap column copy of one column
+  numpy_reader.py total1 FILE    one total run, for timing whole processes
 Binary layout with a 1000-key header as make_selvar writes it.
 """
 import struct
@@ -23,9 +24,9 @@ def main():
     mode, path = sys.argv[1], sys.argv[2]
     vc, off = header_end(path)
     runs = []
-    for _ in range(5):
+    for _ in range(1 if mode == "total1" else 5):
         t0 = time.perf_counter()
-        if mode == "total":
+        if mode in ("total", "total1"):
             a = np.fromfile(path, dtype="<f8", offset=off)
             n = a.size // vc
             a = a[: n * vc].reshape(n, vc)
@@ -37,7 +38,8 @@ def main():
             n = m.size // vc
             col = np.array(m[: n * vc].reshape(n, vc)[:, 1 + 500])
         runs.append(time.perf_counter() - t0)
-    print(f"{mode} {path}: best {min(runs)*1000:.0f} ms, median {sorted(runs)[2]*1000:.0f} ms")
+    if mode != "total1":
+        print(f"{mode} {path}: best {min(runs)*1000:.0f} ms, median {sorted(runs)[2]*1000:.0f} ms")
 
 
 main()

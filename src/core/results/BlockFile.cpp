@@ -1,18 +1,55 @@
 #include "results/BlockFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csetjmp>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "results/ErrorCodes.h"
 
 namespace trendix {
 
 namespace {
+
 std::string OsMessage(int err) { return std::strerror(err); }
+
+// A mapped page whose file was cut raises SIGBUS; while a thread visits a
+// mapping, the handler jumps back to it instead of ending the program.
+thread_local sigjmp_buf* tActiveMapping = nullptr;
+struct sigaction gPreviousBusAction {};
+
+void OnBusError(int sig, siginfo_t* info, void* uctx) {
+  if (tActiveMapping) siglongjmp(*tActiveMapping, 1);
+  // Not ours: behave as before the handler was installed.
+  if (gPreviousBusAction.sa_flags & SA_SIGINFO) {
+    if (gPreviousBusAction.sa_sigaction) gPreviousBusAction.sa_sigaction(sig, info, uctx);
+    return;
+  }
+  if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+    gPreviousBusAction.sa_handler(sig);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+void InstallBusHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusError;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, &gPreviousBusAction);
+  });
+}
+
 }  // namespace
 
 BlockFile::BlockFile(const std::string& path) : path_(path) {
@@ -77,6 +114,29 @@ double BlockFile::ReadDouble(int64_t offset) const {
 
 void BlockFile::AdviseSequential(int64_t offset, int64_t len) const {
   ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(len), POSIX_FADV_SEQUENTIAL);
+}
+
+void BlockFile::VisitMapped(int64_t offset, int64_t len, void (*visit)(const char*, void*), void* ctx) const {
+  if (len <= 0) return;
+  if (offset < 0 || offset + len > SizeNow())
+    throw FileError(path_, "Read beyond end of file at offset " + std::to_string(offset));
+  static const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const int64_t start = offset / page * page;
+  const size_t mapLen = static_cast<size_t>(offset + len - start);
+  void* map = ::mmap(nullptr, mapLen, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
+  if (map == MAP_FAILED) throw FileError(path_, "Cannot map file (" + OsMessage(errno) + ")");
+  InstallBusHandler();
+  sigjmp_buf jump;
+  bool cut = false;
+  if (sigsetjmp(jump, 1) == 0) {
+    tActiveMapping = &jump;
+    visit(static_cast<const char*>(map) + (offset - start), ctx);
+  } else {
+    cut = true;
+  }
+  tActiveMapping = nullptr;
+  ::munmap(map, mapLen);
+  if (cut) throw FileError(path_, "Read beyond end of file: the file was cut while it was read");
 }
 
 int64_t FileSizeOf(const std::string& path) {

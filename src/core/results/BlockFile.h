@@ -31,6 +31,13 @@ class BlockFile {
   // Hint that the range will be read once, front to back.
   void AdviseSequential(int64_t offset, int64_t len) const;
 
+  // Visits bytes [offset, offset + len) through a read-only mapping, for
+  // sparse reads that would otherwise cost one call per value. visit gets
+  // the address of byte `offset`; it must not allocate or throw (a page that
+  // vanishes because the file was cut meanwhile ends it early and becomes a
+  // FileError).
+  void VisitMapped(int64_t offset, int64_t len, void (*visit)(const char* base, void* ctx), void* ctx) const;
+
  private:
   std::string path_;
   int fd_ = -1;

@@ -1,6 +1,10 @@
 #include "results/SelvarReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <limits>
 
@@ -156,59 +160,107 @@ void ReadAllRecords(const std::string& path, int w, bool skipFirst, int64_t firs
   ReadAllRecords(f, GeometryOf(ReadHeader(f, w), skipFirst), first, values, times);
 }
 
-void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, Re2Array& values, ReArray& times,
-                    ReArray* mins, ReArray* tops, const ProgressFn& progress) {
-  if (first < 0) first = 0;
-  const int64_t rows = static_cast<int64_t>(values.Rows());
+namespace {
+
+// Reads rows [r0, r1) of a total load: records land in the value block (in
+// place when the block has the file's record shape), times are taken out,
+// and the running column minimum and maximum follow each chunk while it is
+// still in cache.
+bool ReadRowRange(const BlockFile& f, const RecordGeometry& g, int64_t first, int64_t r0, int64_t r1,
+                  Re2Array& values, ReArray& times, double* lo, double* hi, const std::function<bool(int64_t)>& tick) {
   const int64_t vc = g.valueCount;
   const size_t cols = static_cast<size_t>(vc - 1);
   const int64_t recLen = g.RecordLen();
-  times.resize(static_cast<size_t>(rows));
-  // Records land in place when the block has the file's record shape.
   const bool inPlace = g.w == 0 && values.Stride() == static_cast<size_t>(vc) && values.Offset() == 1;
   const int64_t perChunk = RowsPerChunk(recLen);
   std::vector<char> scratch;
-  if (!inPlace) scratch.resize(static_cast<size_t>(std::min(perChunk, std::max<int64_t>(rows, 1)) * recLen));
-
-  std::vector<double> mn, mx;
-  if (mins && tops) {
-    mn.assign(cols, 1e12);
-    mx.assign(cols, -1e20);
-  }
-  f.AdviseSequential(g.RecordStart(first), rows * recLen);
-  for (int64_t r0 = 0; r0 < rows; r0 += perChunk) {
-    const int64_t n = std::min(perChunk, rows - r0);
-    const int64_t offset = g.RecordStart(first + r0);
+  if (!inPlace) scratch.resize(static_cast<size_t>(std::min(perChunk, std::max<int64_t>(r1 - r0, 1)) * recLen));
+  for (int64_t c0 = r0; c0 < r1; c0 += perChunk) {
+    const int64_t n = std::min(perChunk, r1 - c0);
+    const int64_t offset = g.RecordStart(first + c0);
     if (inPlace) {
-      f.ReadAt(offset, values.Raw() + r0 * vc, static_cast<size_t>(n * recLen));
-      for (int64_t i = 0; i < n; ++i) times[r0 + i] = values.Raw()[(r0 + i) * vc];
+      f.ReadAt(offset, values.Raw() + c0 * vc, static_cast<size_t>(n * recLen));
+      for (int64_t i = 0; i < n; ++i) times[c0 + i] = values.Raw()[(c0 + i) * vc];
     } else {
       f.ReadAt(offset, scratch.data(), static_cast<size_t>(n * recLen));
       for (int64_t i = 0; i < n; ++i) {
         const char* rec = scratch.data() + i * recLen + g.w;
-        std::memcpy(&times[r0 + i], rec, 8);
-        std::memcpy(values.Row(r0 + i).data(), rec + 8, cols * 8);
+        std::memcpy(&times[c0 + i], rec, 8);
+        std::memcpy(values.Row(c0 + i).data(), rec + 8, cols * 8);
       }
     }
-    if (!mn.empty()) {
-      double* lo = mn.data();
-      double* hi = mx.data();
+    if (lo) {
       for (int64_t i = 0; i < n; ++i) {
-        const double* v = values.Row(r0 + i).data();
+        const double* v = values.Row(c0 + i).data();
         for (size_t c = 0; c < cols; ++c) {
           lo[c] = v[c] < lo[c] ? v[c] : lo[c];
           hi[c] = v[c] > hi[c] ? v[c] : hi[c];
         }
       }
     }
-    if (progress && !progress(static_cast<int>((r0 + n) * 100 / rows))) return;
+    if (tick && !tick(c0 + n - r0)) return false;
   }
-  if (mins && tops) {
+  return true;
+}
+
+}  // namespace
+
+void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, Re2Array& values, ReArray& times,
+                    ReArray* mins, ReArray* tops, const ProgressFn& progress) {
+  if (first < 0) first = 0;
+  const int64_t rows = static_cast<int64_t>(values.Rows());
+  const size_t cols = static_cast<size_t>(g.valueCount - 1);
+  times.resize(static_cast<size_t>(rows));
+  const bool ranges = mins && tops;
+  f.AdviseSequential(g.RecordStart(first), rows * g.RecordLen());
+
+  // Filling fresh memory is bound by page faults and copying, work that
+  // splits cleanly: a large load reads its second half on another core.
+  const bool split = rows >= 2 && rows * g.RecordLen() >= (int64_t{32} << 20);
+  const int64_t mid = split ? rows / 2 : rows;
+  std::vector<double> mn(ranges ? cols : 0, 1e12), mx(ranges ? cols : 0, -1e20);
+  std::vector<double> mn2(split && ranges ? cols : 0, 1e12), mx2(split && ranges ? cols : 0, -1e20);
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  std::thread helper;
+  if (split) {
+    helper = std::thread([&] {
+      try {
+        ReadRowRange(f, g, first, mid, rows, values, times, ranges ? mn2.data() : nullptr,
+                     ranges ? mx2.data() : nullptr, [&](int64_t) { return !stop.load(std::memory_order_relaxed); });
+      } catch (...) {
+        failure = std::current_exception();
+        stop = true;
+      }
+    });
+  }
+  bool completed = false;
+  try {
+    completed = ReadRowRange(f, g, first, 0, mid, values, times, ranges ? mn.data() : nullptr,
+                             ranges ? mx.data() : nullptr, [&](int64_t done) {
+                               if (stop.load(std::memory_order_relaxed)) return false;
+                               if (progress && !progress(static_cast<int>(done * 100 / std::max<int64_t>(mid, 1)))) {
+                                 stop = true;
+                                 return false;
+                               }
+                               return true;
+                             });
+  } catch (...) {
+    stop = true;
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (failure) std::rethrow_exception(failure);
+  if (!completed || stop) return;
+  if (ranges) {
     mins->resize(cols);
     tops->resize(cols);
     for (size_t c = 0; c < cols; ++c) {
-      (*mins)[c] = mn[c];
-      (*tops)[c] = 1.05 * mx[c] - 0.05 * mn[c];
+      const double lo = split ? std::min(mn[c], mn2[c]) : mn[c];
+      const double hi = split ? std::max(mx[c], mx2[c]) : mx[c];
+      (*mins)[c] = lo;
+      (*tops)[c] = 1.05 * hi - 0.05 * lo;
     }
   }
 }
@@ -244,19 +296,32 @@ void ReadColumns(const BlockFile& f, const RecordGeometry& g, int64_t first, std
     if (c < -1 || c >= g.valueCount - 1)
       throw FileError(f.Path(), "Column " + std::to_string(c) + " is outside the record");
   if (rows == 0 || columns.empty()) return;
-  // Wide records with the wanted values close together: fetch just that span
-  // of each record instead of streaming every byte past (one small read per
-  // record costs about as much as copying a few kilobytes).
+  // Wide records with the wanted values close together: visit just that
+  // span of each record instead of streaming every byte past.
   const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
   const int64_t span = (int64_t{*hi} - *lo + 1) * 8;
   if (recLen >= 4096 && span * 8 <= recLen) {
-    std::vector<double> part(static_cast<size_t>(span / 8));
-    for (size_t r = 0; r < rows; ++r) {
-      const int64_t start = g.RecordStart(first + static_cast<int64_t>(r)) + g.w + 8 + 8 * int64_t{*lo};
-      f.ReadAt(start, part.data(), static_cast<size_t>(span));
-      for (size_t i = 0; i < columns.size(); ++i)
-        if (r < outs[i].size()) outs[i][r] = part[static_cast<size_t>(columns[i] - *lo)];
-    }
+    // Touch just those bytes through a mapping: no copy of the records in
+    // between and no call per value.
+    struct Visit {
+      const RecordGeometry* g;
+      std::span<const int> columns;
+      std::span<const std::span<double>> outs;
+      size_t rows;
+      int lo;
+    } v{&g, columns, outs, rows, *lo};
+    const int64_t base = g.RecordStart(first) + g.w + 8 + 8 * int64_t{*lo};
+    const int64_t len = (static_cast<int64_t>(rows) - 1) * recLen + span;
+    f.VisitMapped(base, len, [](const char* p, void* ctx) {
+      const Visit& v = *static_cast<const Visit*>(ctx);
+      const int64_t step = v.g->RecordLen();
+      for (size_t i = 0; i < v.columns.size(); ++i) {
+        const std::span<double> out = v.outs[i];
+        const char* q = p + 8 * int64_t{v.columns[i] - v.lo};
+        const size_t m = std::min(v.rows, out.size());
+        for (size_t r = 0; r < m; ++r) std::memcpy(&out[r], q + static_cast<int64_t>(r) * step, 8);
+      }
+    }, &v);
     return;
   }
   const int64_t perChunk = RowsPerChunk(recLen);

@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "results/BlockFile.h"
+#include <unistd.h>
 #include "results/ErrorCodes.h"
 #include "results/LoadLog.h"
 #include "results/OldFortranConverter.h"
@@ -228,6 +229,82 @@ TEST(Reader, SeekColumnsOfWideRecords) {
         for (int r = 0; r < 8; ++r) EXPECT_EQ(bufs[i][r], CellValue(r + 1, cols[i])) << w << " " << cols[i];
     }
   }
+}
+
+}  // namespace
+}  // namespace trendix
+
+namespace trendix {
+namespace {
+
+// A file cut while a mapping of it is being read ends the read with an error
+// naming the file, not with a crash.
+TEST(Reader, FileCutDuringAMappedReadIsAnError) {
+  TempDir dir;
+  const std::string path = dir.Path("cut");
+  test::WriteBytes(path, std::string(1 << 20, 'x'));
+  BlockFile f(path);
+  struct Ctx {
+    const char* path;
+    volatile char sink;
+  } ctx{path.c_str(), 0};
+  try {
+    f.VisitMapped(0, 1 << 20, [](const char* p, void* c) {
+      Ctx& x = *static_cast<Ctx*>(c);
+      ::truncate(x.path, 4096);
+      x.sink = p[(1 << 20) - 1];
+    }, &ctx);
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+  }
+  // The guard is gone afterwards and mapped reads work again.
+  test::WriteBytes(path, std::string(8192, 'y'));
+  BlockFile g(path);
+  char last = 0;
+  g.VisitMapped(100, 8000, [](const char* p, void* c) { *static_cast<char*>(c) = p[7999]; }, &last);
+  EXPECT_EQ(last, 'y');
+}
+
+// Large loads read their halves on two cores: values, times and ranges must
+// join up exactly at the seam.
+TEST(Reader, LargeLoadSplitAcrossCores) {
+  TempDir dir;
+  const std::vector<KeySpec> keys = {{"W(I)", 1, 999, 1, 1}};
+  for (int w : {0, 4}) {
+    const std::string path =
+        MakeFile(dir, "big" + std::to_string(w), w ? SelvarLayout::Unformatted : SelvarLayout::Binary, w, 4501, keys);
+    LoadedFile f;
+    LoadLog log;
+    LoadConfig cfg;
+    cfg.path = path;
+    int last = -1;
+    cfg.progress = [&](int p) {
+      EXPECT_GE(p, last);
+      last = p;
+      return true;
+    };
+    ASSERT_EQ(LoadResultFile(cfg, f, log).code, 0);
+    EXPECT_EQ(last, 100);
+    ASSERT_EQ(f.Records(), 4501);
+    for (int64_t r : {int64_t{0}, int64_t{2249}, int64_t{2250}, int64_t{2251}, int64_t{4500}}) {
+      EXPECT_EQ(f.Time[r], RecordTime(r));
+      EXPECT_EQ(f.Values.At(r, 998), CellValue(r, 998));
+    }
+    EXPECT_EQ(f.ParMin[7], CellValue(0, 7));
+    EXPECT_EQ(f.ParMax[7], 1.05 * CellValue(4500, 7) - 0.05 * CellValue(0, 7));
+  }
+}
+
+TEST(Reader, CancelledLoadStops) {
+  TempDir dir;
+  const std::string path = MakeFile(dir, "c", SelvarLayout::Binary, 0, 4501, {{"W(I)", 1, 999, 1, 1}});
+  LoadedFile f;
+  LoadLog log;
+  LoadConfig cfg;
+  cfg.path = path;
+  cfg.progress = [](int p) { return p < 60; };
+  EXPECT_TRUE(LoadResultFile(cfg, f, log).cancelled);
 }
 
 }  // namespace
