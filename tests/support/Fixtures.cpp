@@ -6,6 +6,9 @@
 #include <random>
 #include <sstream>
 
+#include "results/LoadLog.h"
+#include "results/ResultLoader.h"
+
 namespace trendix::test {
 
 TempDir::TempDir() {
@@ -58,6 +61,18 @@ std::string MakeFile(const TempDir& dir, const std::string& name, SelvarLayout l
   const std::string path = dir.Path(name);
   WriteSelvar(path, c, o);
   return path;
+}
+
+LoadedFile Load(const std::string& path, bool seek) {
+  LoadConfig config;
+  config.path = path;
+  config.seekMode = seek;
+  LoadedFile f;
+  LoadLog log;
+  const LoadResult r = LoadResultFile(config, f, log);
+  EXPECT_EQ(r.code, 0) << path;
+  StoreHeader(r.header, f);
+  return f;
 }
 
 std::string ReadBytes(const std::string& path) {

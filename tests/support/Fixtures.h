@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "results/LoadedFile.h"
 #include "results/SelvarWriter.h"
 
 namespace trendix::test {
@@ -36,6 +37,9 @@ double RecordTime(int64_t r);
 // Writes a file of the given keys with `records` records of CellValue.
 std::string MakeFile(const TempDir& dir, const std::string& name, SelvarLayout layout, int markerWidth = 4,
                      int64_t records = 5, std::vector<KeySpec> keys = SmallModelKeys(), int intsPerKey = 6);
+
+// A file loaded as the viewer loads it (header stored); expects code 0.
+LoadedFile Load(const std::string& path, bool seek = false);
 
 // Raw bytes of a file / a file made of raw bytes.
 std::string ReadBytes(const std::string& path);

@@ -78,17 +78,7 @@ std::string WriteRun(const TempDir& dir, const std::string& name, const std::vec
   return path;
 }
 
-LoadedFile Load(const std::string& path, bool seek) {
-  LoadConfig config;
-  config.path = path;
-  config.seekMode = seek;
-  LoadedFile f;
-  LoadLog log;
-  const LoadResult r = LoadResultFile(config, f, log);
-  EXPECT_EQ(r.code, 0) << path;
-  StoreHeader(r.header, f);
-  return f;
-}
+using test::Load;
 
 // Two runs of one model, loaded held in memory and on demand, with their
 // catalogues matched as a compare does.

@@ -85,7 +85,9 @@ TEST(CompareSeries, HandComputedValues) {
   };
   for (const Case& c : cases) {
     const SeriesGrade g = CompareSeries(c.a, c.b, c.a.size(), CriteriaConfig{});
-    if (!std::isnan(c.rms)) EXPECT_TRUE(Near(c.rms, g.rms, 1e-12)) << c.name;
+    if (!std::isnan(c.rms)) {
+      EXPECT_TRUE(Near(c.rms, g.rms, 1e-12)) << c.name;
+    }
     if (c.fft == 0) {
       EXPECT_EQ(g.fft, 0.0) << c.name;
     } else {

@@ -12,17 +12,7 @@
 namespace trendix {
 namespace {
 
-LoadedFile Load(const std::string& path, bool seek) {
-  LoadedFile f;
-  LoadLog log;
-  LoadConfig config;
-  config.path = path;
-  config.seekMode = seek;
-  const LoadResult r = LoadResultFile(config, f, log);
-  EXPECT_EQ(r.code, 0);
-  StoreHeader(r.header, f);
-  return f;
-}
+using test::Load;
 
 // In seek mode the named columns are read from the file once per
 // evaluator's source, and the series equals the one from memory.

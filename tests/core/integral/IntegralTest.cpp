@@ -59,17 +59,7 @@ TEST(Integral, MessagesOfBothModes) {
             "ax = 0.25  bx = 12345.679\n\rIntegrals : FLOW\n\rPath1 : 3.25\n\rPath2 : 3.25\n\r");
 }
 
-LoadedFile Load(const std::string& path, bool seek) {
-  LoadedFile f;
-  LoadLog log;
-  LoadConfig config;
-  config.path = path;
-  config.seekMode = seek;
-  const LoadResult r = LoadResultFile(config, f, log);
-  EXPECT_EQ(r.code, 0);
-  StoreHeader(r.header, f);
-  return f;
-}
+using test::Load;
 
 // A column integral reads raw values from memory or, in seek mode, only the
 // interval's records from the file; both agree with the integral of the

@@ -86,7 +86,9 @@ TEST(ReadMode, TwoFiles) {
     LoadLog log;
     const ReadModeDecision d = DecideReadMode({c.a, c.b}, s, log);
     EXPECT_EQ(d.code, c.code) << c.a << " " << c.b;
-    if (c.code == 0) EXPECT_EQ(d.SeekMode, c.seek);
+    if (c.code == 0) {
+      EXPECT_EQ(d.SeekMode, c.seek);
+    }
     EXPECT_EQ(log.Lines(), c.log);
   }
 }

@@ -22,9 +22,15 @@ TEST(CurveSlots, ColoursAbove33ZeroOneChannelByCountMod3) {
       const uint32_t red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
       EXPECT_EQ(c >> 24, 0u);
       EXPECT_LE(std::max({red, green, blue}), 254u);
-      if (n % 3 == 0) EXPECT_EQ(red, 0u) << n;
-      if (n % 3 == 1) EXPECT_EQ(green, 0u) << n;
-      if (n % 3 == 2) EXPECT_EQ(blue, 0u) << n;
+      if (n % 3 == 0) {
+        EXPECT_EQ(red, 0u) << n;
+      }
+      if (n % 3 == 1) {
+        EXPECT_EQ(green, 0u) << n;
+      }
+      if (n % 3 == 2) {
+        EXPECT_EQ(blue, 0u) << n;
+      }
     }
   }
 }

@@ -193,7 +193,9 @@ TEST(RefreshSession, UnreadableKindsAndMissingFilesFailWithAMessage) {
   for (const std::string& path : {pl0, tdx, dir.Path("missing.res"), dir.Path("folder.res")}) {
     const RefreshResult r = RefreshSession(OneFile(path));
     EXPECT_FALSE(r.Ok());
-    if (r.code == 0) EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+    if (r.code == 0) {
+      EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+    }
   }
 }
 

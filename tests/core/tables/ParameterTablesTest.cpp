@@ -12,17 +12,7 @@ using test::CellValue;
 using test::ReadBytes;
 using test::TempDir;
 
-LoadedFile Load(const std::string& path, bool seek) {
-  LoadedFile f;
-  LoadLog log;
-  LoadConfig cfg;
-  cfg.path = path;
-  cfg.seekMode = seek;
-  const LoadResult r = LoadResultFile(cfg, f, log);
-  EXPECT_EQ(r.code, 0);
-  StoreHeader(r.header, f);
-  return f;
-}
+using test::Load;
 
 TEST(AllParameterTables, OneFileInColumnGroupsMatchesEachTable) {
   TempDir dir;
