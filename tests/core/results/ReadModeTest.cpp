@@ -121,13 +121,22 @@ TEST(ReadMode, PartArithmetic) {
   EXPECT_EQ(last, 9);
 }
 
-TEST(ReadMode, PartLabelsAndChosenPartLoad) {
+TEST(ReadMode, PartLabelsReadTheEndTimeOfEachPart) {
   TempDir dir;
   const std::string path = test::MakeFile(dir, "p", SelvarLayout::Binary, 0, 40);
-  const int64_t size = static_cast<int64_t>(std::filesystem::file_size(path));
-  // A part size of 1 MB over a file pretending to be 2.5 MB: 3 parts of 16 records.
-  const PartPlan plan = PlanFileParts(path, 0, size * 5 / 2, 40, 0.0, 9.75, 1);
-  (void)plan;
+  // As if the file were 5 MB with 1 MB parts: 6 parts of round(39 / 5) = 8 records.
+  const PartPlan plan = PlanFileParts(path, 0, 5 * 1048576, 40, 0.0, 9.75, 1);
+  EXPECT_EQ(plan.parts, 6);
+  EXPECT_EQ(plan.recordsPerPart, 8);
+  EXPECT_EQ(plan.labels, (std::vector<std::string>{"Part1 0 - 1.75 sec.", "Part2 2 - 3.75 sec.", "Part3 4 - 5.75 sec.",
+                                                   "Part4 6 - 7.75 sec.", "Part5 8 - 9.75 sec.",
+                                                   "Part6 10 - 9.75 sec."}));
+}
+
+TEST(ReadMode, ChosenPartIsLoaded) {
+  TempDir dir;
+  // 1000 records of 1000 columns: 8 MB, cut into 1 MB parts.
+  const std::string path = test::MakeFile(dir, "big", SelvarLayout::Binary, 0, 1000, {{"W(I)", 1, 999, 1, 1}});
   LoadedFile f;
   LoadLog log;
   LoadConfig cfg;
@@ -137,13 +146,23 @@ TEST(ReadMode, PartLabelsAndChosenPartLoad) {
   PartPlan seen;
   cfg.choosePart = [&](const PartPlan& p) {
     seen = p;
-    return static_cast<int>(p.parts - 1);
+    return 2;
   };
-  ASSERT_EQ(LoadResultFile(cfg, f, log).code, 0);
-  // The file is far below 1 MB: one part of all records.
-  EXPECT_EQ(seen.parts, 1);
-  EXPECT_EQ(seen.labels, std::vector<std::string>{"Part1 0 - 9.75 sec."});
-  EXPECT_EQ(f.Records(), 40);
+  const LoadResult r = LoadResultFile(cfg, f, log);
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(seen.parts, 8);
+  EXPECT_EQ(seen.recordsPerPart, 131);
+  EXPECT_EQ(r.partIndex, 2);
+  EXPECT_EQ(f.FirstRec, 262);
+  EXPECT_EQ(f.LastRec, 392);
+  ASSERT_EQ(f.Records(), 131);
+  EXPECT_EQ(f.Time[0], test::RecordTime(262));
+  EXPECT_EQ(f.Values.At(130, 5), test::CellValue(392, 5));
+
+  // A stored part beyond the file's parts is an error naming the file.
+  cfg.choosePart = [](const PartPlan&) { return 20; };
+  LoadedFile g;
+  EXPECT_THROW(LoadResultFile(cfg, g, log), FileError);
 }
 
 }  // namespace
