@@ -15,9 +15,12 @@ namespace trendix {
 
 namespace {
 
-// Raw field bytes up to, not including, the first blank or NUL.
+// The first byte of a raw field, then the bytes up to, not including, the
+// first blank or NUL: a key whose field starts with a blank keeps that blank
+// and the word after it. A NUL in front means the field is empty.
 std::string FieldText(const std::string& field) {
-  size_t n = 0;
+  if (field.empty() || field[0] == '\0') return {};
+  size_t n = 1;
   while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
   return field.substr(0, n);
 }
@@ -38,10 +41,10 @@ void ReplaceFirstDot(std::string& stem) {
 }
 
 // Names and stems of one key's columns in column order.
-void NameKeyColumns(const KeyLayout& key, const std::string& text, bool verbatimSingle,
+void NameKeyColumns(const KeyLayout& key, const KeyParts& parts, bool verbatimSingle,
                     std::vector<std::string>& names, std::vector<std::string>& stems) {
   if (key.size == 0) return;  // an inverted range: no columns, however long the other range
-  const KeyParts parts = SplitKeyText(text);
+  const std::string& text = parts.text;
   const IndexStruct& x = key.ix;
   const int64_t ni = std::max<int64_t>(0, int64_t{x.i2} - x.i1 + 1);
   const int64_t nk = std::max<int64_t>(0, int64_t{x.k2} - x.k1 + 1);
@@ -82,6 +85,7 @@ void NameKeyColumns(const KeyLayout& key, const std::string& text, bool verbatim
 
 KeyParts SplitKeyText(const std::string& text) {
   KeyParts p;
+  p.text = text;
   const size_t open = text.find('(');
   p.hasParen = open != std::string::npos;
   if (!p.hasParen) {
@@ -97,6 +101,12 @@ KeyParts SplitKeyText(const std::string& text) {
     p.ownFirst = text.substr(open + 1, comma - open - 1);
     if (text.size() >= comma + 2) p.ownSecond = text.substr(comma + 1, text.size() - comma - 2);
   }
+  return p;
+}
+
+KeyParts KeyPartsUtf8(const std::string& raw) {
+  KeyParts p = SplitKeyText(raw);
+  for (std::string* s : {&p.text, &p.prefix, &p.ownOnly, &p.ownFirst, &p.ownSecond}) *s = Cp1251ToUtf8(*s);
   return p;
 }
 
@@ -196,19 +206,20 @@ Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   for (const KeyLayout& k : keys) parCount += k.size;
   c.ParCount = static_cast<int32_t>(parCount);
 
-  std::vector<std::string> raw(keys.size()), text(keys.size());
+  std::vector<std::string> raw(keys.size());
+  std::vector<KeyParts> parts(keys.size());
   for (size_t n = 0; n < keys.size(); ++n) {
     raw[n] = KeyText(file.FileKind, file.KeyNames, static_cast<int>(n + 1));
-    text[n] = Cp1251ToUtf8(raw[n]);
+    parts[n] = KeyPartsUtf8(raw[n]);
   }
   const std::vector<int32_t> order = SortedKeys(raw);
 
-  if (!compareMode) BuildProfiles(keys, text, order, c);
+  if (!compareMode) BuildProfiles(keys, parts, order, c);
 
   c.ParName.reserve(static_cast<size_t>(parCount));
   c.ParStem.reserve(static_cast<size_t>(parCount));
   for (size_t n = 0; n < keys.size(); ++n)
-    NameKeyColumns(keys[n], text[n], file.FileKind == 2 && keys[n].size == 1, c.ParName, c.ParStem);
+    NameKeyColumns(keys[n], parts[n], file.FileKind == 2 && keys[n].size == 1, c.ParName, c.ParStem);
 
   c.SortOrder.reserve(static_cast<size_t>(parCount));
   for (int32_t n : order) {

@@ -16,6 +16,7 @@ struct KeyLayout {
 
 // The pieces of a key text that names and profiles are built from.
 struct KeyParts {
+  std::string text;       // the whole key text
   bool hasParen = false;
   bool hasComma = false;  // a "," after the "("
   std::string prefix;     // text up to "(" (the whole text without one)
@@ -24,7 +25,11 @@ struct KeyParts {
   std::string ownSecond;  // two-index key: after "," up to the last character
 };
 
+// Splits a key text as the file holds it (code page 1251): the "last
+// character" of the rules is one byte there, not one byte of UTF-8.
 KeyParts SplitKeyText(const std::string& text);
+// The same pieces in UTF-8.
+KeyParts KeyPartsUtf8(const std::string& raw);
 // "_" for "(" and ",", no ")", the first "." made "_".
 std::string StemOfName(const std::string& name);
 // Key layouts of a stored header; FileError when the keys need more columns
@@ -34,7 +39,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file);
 // equal texts in file order.
 std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts);
 // Profiles of the array keys, taken in sorted key order.
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<std::string>& texts,
+void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<KeyParts>& parts,
                    const std::vector<int32_t>& order, Catalogue& c);
 
 }  // namespace trendix

@@ -44,7 +44,7 @@ class ProfileSink {
 
 }  // namespace
 
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<std::string>& texts,
+void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<KeyParts>& keyParts,
                    const std::vector<int32_t>& order, Catalogue& c) {
   for (int32_t n : order) {
     const KeyLayout& key = keys[static_cast<size_t>(n)];
@@ -54,13 +54,12 @@ void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<std::st
     // An array key spans more than two values of an index; a key with an
     // inverted range has no columns to show.
     if (!(di > 1 || dk > 1) || key.size == 0) continue;
-    const std::string& text = texts[static_cast<size_t>(n)];
-    const KeyParts parts = SplitKeyText(text);
+    const KeyParts& parts = keyParts[static_cast<size_t>(n)];
     ProfileSink sink(key, parts, c);
     if (!parts.hasComma) {
       IntArray cols;
       for (int64_t j = 0; j <= di; ++j) cols.push_back(static_cast<int32_t>(key.first + j));
-      sink.Add(text, parts.prefix, std::move(cols));
+      sink.Add(parts.text, parts.prefix, std::move(cols));
     } else if (di > 1 && dk > 1) {
       for (int64_t k = x.k1; k <= x.k2; ++k) sink.AlongFirst(k);
       for (int64_t i = x.i1; i <= x.i2; ++i) sink.AlongSecond(i);

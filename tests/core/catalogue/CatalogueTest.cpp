@@ -69,6 +69,12 @@ TEST(Catalogue, NamesAndStemsOfEveryKeyShape) {
        {{"S(I,K)", 1, 1, -1, 1}},
        {"S(1,-1)", "S(1,0)", "S(1,1)"},
        {"S_1_-1", "S_1_0", "S_1_1"}},
+      // The last character of a key text is one code page byte, even where
+      // UTF-8 needs two.
+      {"own text before a last Cyrillic letter",
+       {{"\xC6(A\xC1", -1, -1, 1, 1}, {"\xC6(IN,OUT\xC1", -1, -1, -2, -2}},
+       {"\xD0\x96(A)", "\xD0\x96(IN,OUT)"},
+       {"\xD0\x96_A", "\xD0\x96_IN_OUT"}},
       {"mixed-sign first index names every column", {{"M(I)", -1, 1, 1, 1}}, {"M(I)", "M(I)", "M(I)"},
        {"M_I", "M_I", "M_I"}},
       {"an inverted range has no columns",
@@ -105,12 +111,19 @@ TEST(Catalogue, SortOrderIsOrdinalAndStable) {
 }
 
 TEST(Catalogue, KeyTextOfEachFieldAndKind) {
-  std::vector<StrType> selvar(3);
+  std::vector<StrType> selvar(6);
   selvar[1].st40 = std::string("ABC DEF") + std::string(33, ' ');
   selvar[2].st40 = std::string("XY\0Z", 4) + std::string(36, ' ');
+  // The first byte is always taken, a leading blank too.
+  selvar[3].st40 = std::string(" LEAD TAIL") + std::string(30, ' ');
+  selvar[4].st40 = std::string(40, ' ');
+  selvar[5].st40 = std::string("\0Z", 2) + std::string(38, ' ');
   EXPECT_EQ(KeyText(0, selvar, 1), "ABC");
   EXPECT_EQ(KeyText(0, selvar, 2), "XY");
-  EXPECT_EQ(KeyText(0, selvar, 3), "");
+  EXPECT_EQ(KeyText(0, selvar, 3), " LEAD");
+  EXPECT_EQ(KeyText(0, selvar, 4), " ");
+  EXPECT_EQ(KeyText(0, selvar, 5), "");
+  EXPECT_EQ(KeyText(0, selvar, 6), "");
   std::vector<StrType> wide(2);
   wide[1].st60 = "LONG.NAME(I)" + std::string(48, ' ');
   EXPECT_EQ(KeyText(0, wide, 1), "LONG.NAME(I)");
