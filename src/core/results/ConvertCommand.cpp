@@ -34,7 +34,19 @@ class PendingOutput {
       std::filesystem::remove(temp_, ec);
     }
   }
-  const std::string& Temp() const { return temp_; }
+  // Runs the writer on the temporary file; its file errors name the target,
+  // the only file the user knows of.
+  template <class Writer>
+  void Write(Writer&& write) {
+    try {
+      write(temp_);
+    } catch (const FileError& e) {
+      if (e.path() != temp_) throw;
+      std::string what = e.what();
+      what.resize(what.size() - temp_.size() - 2);  // the ": " + path FileError appends
+      throw FileError(target_, what);
+    }
+  }
   void Commit() {
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
@@ -61,7 +73,7 @@ bool ConvertOldLayoutFile(const std::string& path, const std::string& outPath) {
   if (!li.oldSegmented) return false;
   PendingOutput out(outPath);
   int code = 0;
-  ConvertOldFortran(path, li.w, out.Temp(), code);
+  out.Write([&](const std::string& temp) { ConvertOldFortran(path, li.w, temp, code); });
   if (code > 0) throw CodedError(code);
   out.Commit();
   return true;
@@ -80,19 +92,22 @@ void WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
   const std::string title = Field(kConvertedTitle, static_cast<size_t>(t.TitleLen));
 
   PendingOutput pending(outPath);
-  TextFileOut out(pending.Temp());
-  std::string& buf = out.Buffer();
-  buf += BinaryHeaderBytes(t.ValueCount, keys, index, texts, title);
-  const size_t cols = static_cast<size_t>(t.ValueCount - 1);
-  std::vector<double> rec(cols + 1);
-  for (size_t s = 0; s < t.Time.size(); ++s) {
-    rec[0] = t.Time[s];
-    const std::span<const double> row = t.Values.Row(s);
-    std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(cols, row.size())), rec.begin() + 1);
-    buf.append(reinterpret_cast<const char*>(rec.data()), rec.size() * sizeof(double));
-    out.MaybeFlush();
-  }
-  out.Close();
+  pending.Write([&](const std::string& temp) {
+    TextFileOut out(temp);
+    std::string& buf = out.Buffer();
+    buf += BinaryHeaderBytes(t.ValueCount, keys, index, texts, title);
+    const size_t cols = static_cast<size_t>(t.ValueCount - 1);
+    std::vector<double> rec(cols + 1);
+    for (size_t s = 0; s < t.Time.size(); ++s) {
+      rec[0] = t.Time[s];
+      const std::span<const double> row = t.Values.Row(s);
+      std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(cols, row.size())),
+                rec.begin() + 1);
+      buf.append(reinterpret_cast<const char*>(rec.data()), rec.size() * sizeof(double));
+      out.MaybeFlush();
+    }
+    out.Close();
+  });
   pending.Commit();
 }
 

@@ -21,6 +21,9 @@ constexpr size_t kChunk = 8u << 20;
 // A longer line is not one of our tables (a 100 000-column header is 2 MB).
 constexpr size_t kMaxLine = 1u << 30;
 constexpr int32_t kTitleLen = 78;
+// Columns a Selvar header can list with 9 integers per key in 32 bits;
+// checked while the header is split, before its names take the memory.
+constexpr size_t kMaxColumns = 100'000'000;
 
 struct Failure {
   int code;
@@ -112,6 +115,8 @@ std::vector<std::string> HeaderNames(std::string_view line, int64_t lineNo) {
   for (;;) {
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p == line.size()) break;
+    if (names.size() >= kMaxColumns)
+      throw Failure{kDatReadError, Line(lineNo) + ": more columns than a Selvar header can list"};
     if (line[p] == '"') {
       const size_t close = line.find('"', p + 1);
       if (close == std::string_view::npos)
@@ -230,8 +235,6 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   }
   if (headerLine == 0) throw Failure{kDatNoData, "the file holds no header line"};
   if (rows == 0) throw Failure{kDatNoData, "the file holds no data lines"};
-  if (names.size() > 100'000'000)
-    throw Failure{kDatReadError, Line(headerLine) + ": more columns than a Selvar header can list"};
 
   // Pass 2: the values. Each row keeps its time in front of the values, as
   // the Selvar reader lays out whole records.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixtures.h"
 #include "output/FileExport.h"
 #include "results/Catalogue.h"
@@ -172,6 +174,29 @@ TEST(Convert, TextTableBecomesABinaryFileThatReadsBackEqual) {
     EXPECT_EQ(b.file.Time, t.Time);
     for (size_t r = 0; r < t.Time.size(); ++r)
       for (size_t c = 0; c < t.Values.Cols(); ++c) EXPECT_EQ(b.file.Values.At(r, c), t.Values.At(r, c));
+  }
+}
+
+TEST(Convert, UnwritableTargetIsNamedInTheError) {
+  TempDir dir;
+  const std::string old = MakeFile(dir, "old.sv", SelvarLayout::OldSegmented, 0, 3);
+  test::WriteBytes(dir.Path("t.dat"), "Tau A\r\n0 1\r\n1 2\r\n");
+  LoadedFile table;
+  ASSERT_EQ(ReadTextData(dir.Path("t.dat"), table), 0);
+  const std::string target = dir.Path("no/such/dir/out.bin");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"old layout", [&] { ConvertOldLayoutFile(old, target); }},
+      {"text table", [&] { WriteTableAsBinary(table, target); }},
+  };
+  for (const auto& [what, convert] : cases) {
+    try {
+      convert();
+      ADD_FAILURE() << what << ": no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.path(), target) << what;
+      EXPECT_EQ(std::string(e.what()).find(".part"), std::string::npos) << what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << what << ": " << e.what();
+    }
   }
 }
 
