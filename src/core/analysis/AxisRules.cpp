@@ -28,7 +28,9 @@ AxisRange SetAxisRange(double hi, double lo, int axisDivisions) {
     hi = hi + std::fabs(hi);
     lo = lo - std::fabs(lo);
   }
-  if (!(hi >= lo)) return r;  // inverted (or NaN): the axis keeps the open limits
+  // Inverted, NaN or infinite ends (a diverged run): the axis keeps the
+  // open limits; an infinite end has no exponent to test.
+  if (!(hi >= lo) || !std::isfinite(hi) || !std::isfinite(lo)) return r;
   const bool exponent = (ExponentBelow(hi, -5) && ExponentBelow(lo, -5)) || hi - lo < 1e-4 ||
                         (ExponentAbove(hi, 7) && ExponentAbove(lo, 7));
   r.format = exponent ? kExponentAxisFormat : kPlainAxisFormat;
@@ -256,9 +258,10 @@ std::string FormatPicture(double value, const std::string& picture) {
     int exponent = 0;
     if (value != 0) {
       // Normalise to intDigits integer digits, rounding may carry a decade.
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.*e", intDigits - 1 + decimals, std::fabs(value));
-      const std::string s(buf);
+      // Sized for the picture's digits: a long picture must not cut off the exponent.
+      std::vector<char> buf(static_cast<size_t>(intDigits + decimals) + 16);
+      std::snprintf(buf.data(), buf.size(), "%.*e", intDigits - 1 + decimals, std::fabs(value));
+      const std::string s(buf.data());
       const size_t e = s.find('e');
       std::string mant;
       for (size_t j = 0; j < e; ++j)

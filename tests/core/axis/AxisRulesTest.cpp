@@ -46,6 +46,10 @@ TEST(AxisRules, SetAxisRangeTable) {
       {37.0, 0.0, true, 37.0, 0.0, &kPlain, 4.0},
       // Inverted: the axis keeps the open limits.
       {1.0, 5.0, false, 1e12, -1e20, nullptr, 0.0},
+      // Ends that are not finite (a diverged run) leave the open limits too.
+      {INFINITY, 1e-7, false, 1e12, -1e20, nullptr, 0.0},
+      {1.0, -INFINITY, false, 1e12, -1e20, nullptr, 0.0},
+      {NAN, 0.0, false, 1e12, -1e20, nullptr, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "hi=" << c.hi << " lo=" << c.lo);
@@ -134,6 +138,8 @@ TEST(AxisRules, FormatPictureLiteralsAndZeroMarks) {
   EXPECT_EQ(FormatPicture(12, "0E+000"), "1E+001");
   EXPECT_EQ(FormatPicture(0.012, "0.0E-00"), "1.2E-02");
   EXPECT_EQ(FormatPicture(120, "0.0E-00"), "1.2E02");
+  // A picture with more digits than a short buffer holds keeps its exponent.
+  EXPECT_EQ(FormatPicture(1.5, "0." + std::string(70, '0') + "E+00"), "1.5" + std::string(69, '0') + "E+00");
 }
 
 }  // namespace
