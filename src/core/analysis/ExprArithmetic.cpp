@@ -94,8 +94,9 @@ long double Unary(TLexemeType op, long double a) {
 
 long double Function(TLexemeType op, long double a) {
   switch (op) {
-    case ltSin: return std::sin(a);
-    case ltCos: return std::cos(a);
+    // A parameter may hold an infinity: its sine is an invalid operation.
+    case ltSin: return Finite(std::sin(a));
+    case ltCos: return Finite(std::cos(a));
     case ltLn:
       if (a == 0) throw EZeroDivide();
       if (a < 0) throw EInvalidOp();

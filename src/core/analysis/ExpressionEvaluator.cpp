@@ -209,6 +209,9 @@ const long double* ExactPowers() {
 
 double AnswerValueOf(long double x) {
   if (x == 0) return 0;
+  // A parameter may hold an infinity or a NaN: their answers "INF" and
+  // "NAN" are read back as the text would be.
+  if (!std::isfinite(x)) return AnswerValue(FormatGeneralExtended(x));
   const long double a = std::fabs(x);
   // Fast route for the usual magnitudes: the 15-digit mantissa m from one
   // scaling by an exact power of ten, then m * 10^q with |q| <= 22, which

@@ -40,11 +40,13 @@ class FakeParameters : public TParameterSource {
   std::vector<int32_t> order_;
 };
 
-// Columns: P10, P1, TW(1,2), T.CH6(1). TW(1,2) passes through zero at k = 2.
+// Columns: P10, P1, TW(1,2), T.CH6(1), NF(1). TW(1,2) passes through zero
+// at k = 2; NF(1) holds what a diverged run writes: an infinity at k = 1.
 FakeParameters Model() {
+  const double nf[] = {0.5, INFINITY, -INFINITY, 2, NAN};
   std::vector<std::vector<double>> v;
-  for (int k = 0; k < 5; ++k) v.push_back({100.0 + k, 1.5 + k, 2.0 * (k - 2), 0.25 * k});
-  return FakeParameters({"P10", "P1", "TW(1,2)", "T.CH6(1)"}, v);
+  for (int k = 0; k < 5; ++k) v.push_back({100.0 + k, 1.5 + k, 2.0 * (k - 2), 0.25 * k, nf[k]});
+  return FakeParameters({"P10", "P1", "TW(1,2)", "T.CH6(1)", "NF(1)"}, v);
 }
 
 // The answer text, or "Exception <class>: <message>".
@@ -263,36 +265,68 @@ TEST(Expression, ParametersAreReadAtTheEvaluationTimeIndex) {
   EXPECT_EQ(Answer(ev, "2"), "2");  // no name, no read
 }
 
-// The series over all time points equals evaluating the text anew at each
+// What a diverged run writes into the file: an infinity or a NaN is
+// answered as such on its own, and any arithmetic on it is a fault.
+TEST(Expression, NonFiniteParameterValues) {
+  struct Case {
+    int32_t index;
+    std::string text, answer;
+  } cases[] = {
+      {1, "NF(1) ", "INF"},           {2, "NF(1) ", "-INF"},          {4, "NF(1) ", "NAN"},
+      {1, "NF(1) + 0", kOverflow},    {1, "NF(1) * 0", kInvalidOp},   {4, "NF(1) + 1", kInvalidOp},
+      {1, "sin( NF(1) )", kInvalidOp}, {2, "cos( NF(1) )", kInvalidOp}, {4, "sin( NF(1) )", kInvalidOp},
+      {1, "exp( NF(1) )", kOverflow},
+  };
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  for (const Case& c : cases) {
+    ev.EvalTimeIndex = c.index;
+    EXPECT_EQ(Answer(ev, c.text), c.answer) << "text: " << c.text << " at " << c.index;
+  }
+}
+
+// A series over the model: its values, or its first failure, and the time
+// index it stopped at.
+struct SeriesOutcome {
+  ReArray values;
+  std::string error;
+  int32_t index = 0;
+};
+
+template <typename Fn>
+SeriesOutcome RunSeries(Fn fn) {
+  SeriesOutcome o;
+  FakeParameters params = Model();
+  TExpressionEvaluator ev(&params);
+  try {
+    o.values = fn(ev);
+  } catch (const EExpressionError& e) {
+    o.error = ExceptionLine(e);
+  }
+  o.index = ev.EvalTimeIndex;
+  return o;
+}
+
+// The series from one tokenization equals evaluating the text anew at each
 // point: same values, same first failure, same final time index.
+::testing::AssertionResult SameSeriesBothWays(const std::string& text) {
+  const SeriesOutcome fast = RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeries(text); });
+  const SeriesOutcome slow = RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeriesRetokenizing(text); });
+  if (fast.error != slow.error) return ::testing::AssertionFailure() << fast.error << " vs " << slow.error;
+  if (fast.index != slow.index) return ::testing::AssertionFailure() << "index " << fast.index << " vs " << slow.index;
+  if (fast.values != slow.values) return ::testing::AssertionFailure() << "the values differ";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(Expression, SeriesMatchesEvaluatingEveryPoint) {
   const char* texts[] = {
       "TW(1,2)*2 + P1",     "sin( TW(1,2) ) ^ 2 + cos( TW(1,2) ) ^ 2", "P10 div (TW(1,2) + 5)",
       "1 / TW(1,2) ",        "1/3 * P1",                                "ln( TW(1,2) + 4)",
       "TW(1,2) > 0",        "P1 mod 2 - not TW(1,2)",                  "2 ^ TW(1,2) ",
       "TW(1,2) / 0 + )",    "1 + x",                                   "exp( TW(1,2) * 3000)",
+      "NF(1) ",             "NF(1) * 0",                               "-NF(1) ",
   };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    FakeParameters a = Model(), b = Model();
-    TExpressionEvaluator fast(&a), slow(&b);
-    std::string fastError, slowError;
-    ReArray fastValues, slowValues;
-    try {
-      fastValues = fast.EvaluateSeries(text);
-    } catch (const EExpressionError& e) {
-      fastError = ExceptionLine(e);
-    }
-    try {
-      slowValues = slow.EvaluateSeriesRetokenizing(text);
-    } catch (const EExpressionError& e) {
-      slowError = ExceptionLine(e);
-    }
-    EXPECT_EQ(fastError, slowError);
-    EXPECT_EQ(fast.EvalTimeIndex, slow.EvalTimeIndex);
-    ASSERT_EQ(fastValues.size(), slowValues.size());
-    for (size_t k = 0; k < fastValues.size(); ++k) EXPECT_EQ(fastValues[k], slowValues[k]) << k;
-  }
+  for (const char* text : texts) EXPECT_TRUE(SameSeriesBothWays(text)) << text;
 }
 
 TEST(Expression, SeriesValuesAndFailures) {
@@ -309,6 +343,13 @@ TEST(Expression, SeriesValuesAndFailures) {
     FAIL() << "no failure";
   } catch (const EZeroDivide& e) {
     EXPECT_EQ(ev.EvalTimeIndex, 2);
+  }
+  // An infinity in the file answers "INF", which is no double.
+  try {
+    ev.EvaluateSeries("NF(1) ");
+    FAIL() << "no failure";
+  } catch (const EOverflow& e) {
+    EXPECT_EQ(ev.EvalTimeIndex, 1);
   }
   try {
     ev.EvaluateSeries("TW(1,2) > 0");
@@ -382,37 +423,11 @@ class RandomExpressions {
   std::mt19937_64 rng_;
 };
 
-struct SeriesOutcome {
-  ReArray values;
-  std::string error;
-  int32_t index = 0;
-};
-
-template <typename Fn>
-SeriesOutcome RunSeries(Fn fn) {
-  SeriesOutcome o;
-  FakeParameters params = Model();
-  TExpressionEvaluator ev(&params);
-  try {
-    o.values = fn(ev);
-  } catch (const EExpressionError& e) {
-    o.error = ExceptionLine(e);
-  }
-  o.index = ev.EvalTimeIndex;
-  return o;
-}
-
 TEST(Expression, RandomExpressionsAgreeInBothSeriesForms) {
   RandomExpressions gen(2026);
   for (int i = 0; i < 600; ++i) {
     const std::string text = gen.Statement();
-    const SeriesOutcome fast = RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeries(text); });
-    const SeriesOutcome slow =
-        RunSeries([&](TExpressionEvaluator& ev) { return ev.EvaluateSeriesRetokenizing(text); });
-    ASSERT_EQ(fast.error, slow.error) << text;
-    ASSERT_EQ(fast.index, slow.index) << text;
-    ASSERT_EQ(fast.values.size(), slow.values.size()) << text;
-    for (size_t k = 0; k < fast.values.size(); ++k) ASSERT_EQ(fast.values[k], slow.values[k]) << text << " at " << k;
+    ASSERT_TRUE(SameSeriesBothWays(text)) << text;
   }
   for (int i = 0; i < 3000; ++i) {
     const std::string text = gen.Junk();
