@@ -38,10 +38,4 @@ CliFile LoadForCli(const std::string& path, bool seek) {
 
 Catalogue CatalogueOf(const CliFile& c) { return BuildCatalogue(false, c.file); }
 
-void ColumnLimits(const LoadedFile& f, int column, double& lo, double& hi) {
-  ReArray buf(f.Time.size());
-  ReadColumnOf(f, column, buf);
-  BufferLimits(buf, lo, hi);
-}
-
 }  // namespace trendix::cli

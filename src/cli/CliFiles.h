@@ -20,8 +20,4 @@ CliFile LoadForCli(const std::string& path, bool seek);
 // The parameter catalogue of a loaded file (one-file mode).
 Catalogue CatalogueOf(const CliFile& c);
 
-// Padded maximum and minimum of a column read from the file (seek mode),
-// as the curves compute them.
-void ColumnLimits(const LoadedFile& f, int column, double& lo, double& hi);
-
 }  // namespace trendix::cli

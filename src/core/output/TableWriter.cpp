@@ -38,8 +38,13 @@ std::string HeaderName(const std::string& utf8, bool grapher) {
   return grapher ? "\"" + n + "\"" : n;
 }
 
-void PadTo15(std::string& out, size_t len) {
-  if (len < 15) out.append(15 - len, ' ');
+// One column head of a table: the name, blanks up to 15 characters, and
+// three blanks.
+void AppendHead(std::string& out, const std::string& utf8, bool grapher) {
+  const std::string n = HeaderName(utf8, grapher);
+  out += n;
+  if (n.size() < 15) out.append(15 - n.size(), ' ');
+  out += "   ";
 }
 
 }  // namespace
@@ -87,12 +92,7 @@ bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std:
   TextFileOut file(path);
   std::string& out = file.Buffer();
   out += TauHead(spec.grapher, false);
-  for (const std::string& name : spec.names) {
-    const std::string n = HeaderName(name, spec.grapher);
-    out += n;
-    PadTo15(out, n.size());
-    out += "   ";
-  }
+  for (const std::string& name : spec.names) AppendHead(out, name, spec.grapher);
   out += kEol;
 
   const size_t cols = spec.names.size();
@@ -185,11 +185,8 @@ void WriteParameterTable(const std::string& path, const ParameterTableSpec& spec
                          std::span<const double> values) {
   TextFileOut file(path);
   std::string& out = file.Buffer();
-  const std::string n = HeaderName(spec.name, spec.grapher);
   out += TauHead(spec.grapher, true);
-  out += n;
-  PadTo15(out, n.size());
-  out += "   ";
+  AppendHead(out, spec.name, spec.grapher);
   out += kEol;
   const size_t rows = std::min(time.size(), values.size());
   for (size_t s = 0; s < rows; ++s) {

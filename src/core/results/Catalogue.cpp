@@ -180,22 +180,18 @@ IndexStruct IndexForName(const std::string& text) {
   IndexStruct x{1, 1, 1, 1};
   const KeyParts p = SplitKeyText(text);
   if (!p.hasParen) return x;
-  int32_t v = 0;
+  // A plain non-negative number is written back as it stands; any other
+  // index text needs the negative range that copies the key's own text.
+  auto index = [](const std::string& own) {
+    int32_t v = 0;
+    return IsPlainInteger(own, v) && v >= 0 ? v : -1;
+  };
   if (!p.hasComma) {
-    if (IsPlainInteger(p.ownOnly, v) && v >= 0)
-      x.i1 = x.i2 = v;
-    else
-      x.i1 = x.i2 = -1;
+    x.i1 = x.i2 = index(p.ownOnly);
     return x;
   }
-  if (IsPlainInteger(p.ownFirst, v) && v >= 0)
-    x.i1 = x.i2 = v;
-  else
-    x.i1 = x.i2 = -1;
-  if (IsPlainInteger(p.ownSecond, v) && v >= 0)
-    x.k1 = x.k2 = v;
-  else
-    x.k1 = x.k2 = -1;
+  x.i1 = x.i2 = index(p.ownFirst);
+  x.k1 = x.k2 = index(p.ownSecond);
   return x;
 }
 
