@@ -1,3 +1,4 @@
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@ int RunIntegrate(const Args& args) {
   // The visible range defaults to the whole time axis.
   const double ax = a.Real("--from", f.Time.front());
   const double bx = a.Real("--to", f.Time.back());
+  if (std::isnan(ax) || std::isnan(bx)) throw UsageError("--from and --to must be numbers");
   if (ax > bx) throw UsageError("--from must not lie after --to");
   std::vector<IntegralLine> lines;
   for (const std::string& name : names) {

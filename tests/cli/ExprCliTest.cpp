@@ -95,8 +95,15 @@ TEST(CliIntegrate, IntegralOverTheRange) {
   EXPECT_NE(run.err.find("NOPE"), std::string::npos) << run.err;
   run = RunCli(TRENDIX_CLI, {"integrate", f});
   EXPECT_EQ(run.status, 2);
-  run = RunCli(TRENDIX_CLI, {"integrate", f, "--param", "TEMP", "--from", "1", "--to", "0"});
-  EXPECT_EQ(run.status, 2);
+  // An inverted or not-a-number range is a usage error, not an integral of 0.
+  for (const std::vector<std::string>& range :
+       {std::vector<std::string>{"--from", "1", "--to", "0"}, {"--from", "nan"}, {"--to", "nan"}}) {
+    std::vector<std::string> args = {"integrate", f, "--param", "TEMP"};
+    args.insert(args.end(), range.begin(), range.end());
+    run = RunCli(TRENDIX_CLI, args);
+    EXPECT_EQ(run.status, 2) << range[1];
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
