@@ -81,7 +81,7 @@ SelvarContent WideModel(int64_t records, int columns) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) Usage();
+  if (argc < 2 || argv[1][0] == '-') Usage();  // also --help: never a file named like an option
   std::string out = argv[1], layout = "binary";
   int marker = 4, columns = 100;
   int64_t records = 1000;
