@@ -83,7 +83,7 @@ void NameKeyColumns(const KeyLayout& key, const KeyParts& parts, bool verbatimSi
 
 }  // namespace
 
-KeyParts SplitKeyText(const std::string& text) {
+KeyParts SplitKeyText(const std::string& text, size_t lastChar) {
   KeyParts p;
   p.text = text;
   const size_t open = text.find('(');
@@ -94,20 +94,24 @@ KeyParts SplitKeyText(const std::string& text) {
   }
   p.prefix = text.substr(0, open);
   // The own text of a one-index key: between "(" and the last character.
-  if (text.size() >= open + 2) p.ownOnly = text.substr(open + 1, text.size() - open - 2);
+  if (text.size() >= open + 1 + lastChar) p.ownOnly = text.substr(open + 1, text.size() - open - 1 - lastChar);
   const size_t comma = text.find(',', open + 1);
   p.hasComma = comma != std::string::npos;
   if (p.hasComma) {
     p.ownFirst = text.substr(open + 1, comma - open - 1);
-    if (text.size() >= comma + 2) p.ownSecond = text.substr(comma + 1, text.size() - comma - 2);
+    if (text.size() >= comma + 1 + lastChar)
+      p.ownSecond = text.substr(comma + 1, text.size() - comma - 1 - lastChar);
   }
   return p;
 }
 
 KeyParts KeyPartsUtf8(const std::string& raw) {
-  KeyParts p = SplitKeyText(raw);
-  for (std::string* s : {&p.text, &p.prefix, &p.ownOnly, &p.ownFirst, &p.ownSecond}) *s = Cp1251ToUtf8(*s);
-  return p;
+  // "(" and "," are single bytes in both encodings, so only the width of
+  // the last character differs.
+  const std::string text = Cp1251ToUtf8(raw);
+  size_t last = text.empty() ? 0 : 1;
+  while (last < text.size() && (static_cast<unsigned char>(text[text.size() - last]) & 0xC0) == 0x80) ++last;
+  return SplitKeyText(text, last);
 }
 
 std::string StemOfName(const std::string& name) {

@@ -25,10 +25,10 @@ struct KeyParts {
   std::string ownSecond;  // two-index key: after "," up to the last character
 };
 
-// Splits a key text as the file holds it (code page 1251): the "last
-// character" of the rules is one byte there, not one byte of UTF-8.
-KeyParts SplitKeyText(const std::string& text);
-// The same pieces in UTF-8.
+// Splits a key text whose last character takes `lastChar` bytes (one in
+// code page 1251, up to four in UTF-8).
+KeyParts SplitKeyText(const std::string& text, size_t lastChar = 1);
+// The pieces of a code page 1251 key text, in UTF-8.
 KeyParts KeyPartsUtf8(const std::string& raw);
 // "_" for "(" and ",", no ")", the first "." made "_".
 std::string StemOfName(const std::string& name);
