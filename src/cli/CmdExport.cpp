@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -38,6 +39,9 @@ int RunExport(const Args& args) {
   req.lo = a.Real("--from", -std::numeric_limits<double>::infinity());
   req.hi = a.Real("--to", std::numeric_limits<double>::infinity());
   const std::string out = a.Value("-o");
+  // Writing the table truncates its target: never let that be the run it reads.
+  std::error_code ec;
+  if (std::filesystem::equivalent(path, out, ec)) throw UsageError("the table " + out + " would overwrite " + path);
   ExportSingleTable(out, c.file, req);
   std::cout << "wrote " << out << ": " << req.columns.size() << " parameters\n";
   return 0;

@@ -71,6 +71,12 @@ TEST(CliExport, Failures) {
   run = RunCli(TRENDIX_CLI, {"export", path});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Has(run.err, "-o")) << run.err;
+  // The run itself as the target: refused, the run left whole.
+  const std::string before = test::ReadBytes(path);
+  run = RunCli(TRENDIX_CLI, {"export", path, "-o", path, "--seek"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Has(run.err, "would overwrite")) << run.err;
+  EXPECT_EQ(test::ReadBytes(path), before);
   test::WriteBytes(dir.Path("bad.dat"), "Tau A B\r\n0 1 2\r\n1 2\r\n");
   run = RunCli(TRENDIX_CLI, {"info", dir.Path("bad.dat")});
   EXPECT_EQ(run.status, 2);
