@@ -240,6 +240,11 @@ class CurvesTest : public QObject {
     QVERIFY(!w->Panel3()->isHidden());
     QCOMPARE(w->Panel3()->text(), QString("RMS=1.235%   FFT=0.5"));
 
+    // A click on the shown row blinks the file-1 curve.
+    w->ListCtl()->RowClicked(w.RowOf("A"));
+    QCOMPARE(w->Curves().BlinkSlot, 1);
+    QVERIFY(w->ListCtl()->BlinkTimer().isActive());
+
     w.Tick("A", false);
     QCOMPARE(w->Curves().CurveCount, 0);
     QVERIFY(w->Panel()->RowEnabled(w.RowOf("B")));
@@ -254,6 +259,14 @@ class CurvesTest : public QObject {
     QTest::keyClick(w.List(), Qt::Key_Return);
     QCOMPARE(w->Curves().CurveCount, 2);
     QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
+
+    // "UnCheckAll" takes both files out of the legend and hides it.
+    w->Panel()->UnCheckAll()->click();
+    QVERIFY(!w.Chart()->legend->visible());
+    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Unchecked);
+    w.List()->setCurrentRow(w.RowOf("C"));
+    w->ListCtl()->EnterPressed();
+    QVERIFY(w.Chart()->legend->visible());
 
     // File order keeps the name pairs.
     w->Panel()->SortAbc()->click();
@@ -326,9 +339,13 @@ class CurvesTest : public QObject {
     QVERIFY(w.List()->item(w.RowOf("A"))->checkState() == Qt::Unchecked);
 
     w->Options().CheckListDoubleClick = DoubleClickAction::PlotOrNothing;
+    int marks = 0;
+    w->markProjectModified = [&] { ++marks; };
     w->ListCtl()->RowDoubleClicked(w.RowOf("K"));
     QCOMPARE(w->Curves().CurveCount, 1);
     QCOMPARE(w.List()->currentRow(), w.RowOf("K"));
+    QCOMPARE(marks, 1);  // a double click marks an open project in both modes
+    w->markProjectModified = nullptr;
 
     // Enter toggles the selected row in one-file mode.
     w.List()->setFocus();
@@ -356,6 +373,15 @@ class CurvesTest : public QObject {
     }
     QCOMPARE(widths, (QList<int>{1, 2, 1, 2}));
     QCOMPARE(w->Curves().BlinkCount, 4);
+
+    // A click on another curve in mid-blink gives the first one its width back.
+    w->ListCtl()->RowClicked(w.RowOf("B"));
+    QSignalSpy firstTick(&timer, &QTimer::timeout);
+    QVERIFY(firstTick.wait(1000));
+    QCOMPARE(w.Chart()->PenWidth(2), 1);
+    w->ListCtl()->RowClicked(w.RowOf("A"));
+    QCOMPARE(w.Chart()->PenWidth(2), 2);
+    QCOMPARE(w->Curves().BlinkSlot, 1);
 
     w->Options().PlotBlink = false;
     w->ListCtl()->RowClicked(w.RowOf("A"));

@@ -207,6 +207,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.List()->item(w.RowOf("TEMP"))->checkState() == Qt::Unchecked);
     QCOMPARE(w->Curves().CurveCount, 0);
     QVERIFY(!w->Commands().PlotCommands);
+    QVERIFY(!w.Chart()->yAxis->visible());
+    QVERIFY(!w.Chart()->legend->visible());
   }
 
   void failedLoadsLeaveNothingLoaded_data() {

@@ -121,6 +121,10 @@ class TSelvarForm : public QMainWindow {
   void ApplyLoaded(trendix::RefreshResult& result);
   void ShowProgress(int position);
   void SetPathLabel(int n, const QString& path);
+  void ChooseFirstFile(const QString& purpose, const QString& title);
+  // Names the file (or the two files of a compare) that "Refresh" loads:
+  // paths, labels, caption and the save directory.
+  void NameFiles(const QString& path1, const QString& path2 = QString());
   void SetFilePath(int n, const QString& path);
   QString Resolve(const QString& arg) const;
   void ResetForDrop();

@@ -55,20 +55,32 @@ void TSelvarForm::SetCaption() {
     setWindowTitle(BaseTitle() + " " + FilePath_[1]);
 }
 
-void TSelvarForm::Open1Click() {
+void TSelvarForm::Open1Click() { ChooseFirstFile("open", "Open selvar"); }
+
+void TSelvarForm::Compare1Click() { ChooseFirstFile("compare", "Open selvar #1"); }
+
+void TSelvarForm::ChooseFirstFile(const QString& purpose, const QString& title) {
   if (IsLoading() || (leaveProject && !leaveProject())) return;
   OpenSlot_ = 1;
-  OpenPurpose_ = "open";
-  const QString path = chooseFile("Open selvar");
+  OpenPurpose_ = purpose;
+  const QString path = chooseFile(title);
   if (!path.isEmpty()) FileOpen1Accept(path);
 }
 
-void TSelvarForm::Compare1Click() {
-  if (IsLoading() || (leaveProject && !leaveProject())) return;
-  OpenSlot_ = 1;
-  OpenPurpose_ = "compare";
-  const QString path = chooseFile("Open selvar #1");
-  if (!path.isEmpty()) FileOpen1Accept(path);
+void TSelvarForm::NameFiles(const QString& path1, const QString& path2) {
+  CompareMode_ = !path2.isEmpty();
+  SetFilePath(1, path1);
+  SetPathLabel(1, path1);
+  if (CompareMode_) {
+    SetFilePath(2, path2);
+    SetPathLabel(2, path2);
+    setWindowTitle(BaseTitle() + " Compare " + path1 + " .VS. " + path2);
+  } else {
+    FilNam2_->hide();
+    setWindowTitle(BaseTitle() + " " + path1);
+  }
+  OutDir_ = FileDir_[1];
+  fileNamed_ = true;
 }
 
 void TSelvarForm::FileOpen1Accept(const QString& path) {
@@ -324,14 +336,7 @@ void TSelvarForm::DropFiles(const QStringList& dropped) {
   ResetForDrop();
   if (paths[0] != paths[1]) {
     OpenPurpose_ = "compare";
-    CompareMode_ = true;
-    SetFilePath(1, paths[0]);
-    SetFilePath(2, paths[1]);
-    SetPathLabel(1, paths[0]);
-    SetPathLabel(2, paths[1]);
-    OutDir_ = FileDir_[1];
-    fileNamed_ = true;
-    setWindowTitle(BaseTitle() + " Compare " + paths[0] + " .VS. " + paths[1]);
+    NameFiles(paths[0], paths[1]);
     RefreshFile();
     return;
   }
@@ -343,11 +348,7 @@ void TSelvarForm::DropFiles(const QStringList& dropped) {
     openProject(paths[0]);
     return;
   }
-  FilNam2_->hide();
-  SetPathLabel(1, paths[0]);
-  OutDir_ = FileDir_[1];
-  fileNamed_ = true;
-  setWindowTitle(BaseTitle() + " " + paths[0]);
+  NameFiles(paths[0]);
   RefreshFile();
 }
 
@@ -356,14 +357,10 @@ void TSelvarForm::StartWithArguments(const QStringList& args) {
     const QString path = Resolve(args[0]);
     if (QFileInfo::exists(path)) {
       SetFilePath(1, path);
-      if (FileKind_[1] == 3 && openProject) {
+      if (FileKind_[1] == 3 && openProject)
         setWindowTitle(BaseTitle() + " " + args[0]);
-      } else {
-        SetPathLabel(1, path);
-        OutDir_ = FileDir_[1];
-        fileNamed_ = true;
-        setWindowTitle(BaseTitle() + " " + path);
-      }
+      else
+        NameFiles(path);
     } else {
       ShowErrorCode(kSelvarMissing);
       setWindowTitle(BaseTitle() + " " + path);
@@ -371,14 +368,7 @@ void TSelvarForm::StartWithArguments(const QStringList& args) {
   } else if (args.size() == 2) {
     const QString p1 = Resolve(args[0]), p2 = Resolve(args[1]);
     if (QFileInfo::exists(p1) && QFileInfo::exists(p2)) {
-      CompareMode_ = true;
-      SetFilePath(1, p1);
-      SetFilePath(2, p2);
-      SetPathLabel(1, p1);
-      SetPathLabel(2, p2);
-      OutDir_ = FileDir_[1];
-      fileNamed_ = true;
-      setWindowTitle(BaseTitle() + " Compare " + p1 + " .VS. " + p2);
+      NameFiles(p1, p2);
     } else {
       ShowErrorCode(kSelvarMissing);
       CompareMode_ = false;

@@ -41,6 +41,8 @@ void ListController::TickHandler(int row, bool ticked) {
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     c_.panel->SetRowTicked(row, false);
+    // Without a curve the value axis goes back to hidden, not to its open limits.
+    if (c_.curves.CurveCount == 0) c_.chart->ResetValueAxis();
     emit columnError(QString::fromStdString(e.what()));
   }
   if (c_.chart->legend->itemCount() == 0) c_.chart->SetLegendVisible(false);
@@ -52,11 +54,17 @@ void ListController::TickHandler(int row, bool ticked) {
 
 void ListController::RowClicked(int row) {
   SessionData* s = c_.session;
-  if (!s || s->CompareMode || !c_.panel->RowTicked(row)) return;
-  c_.curves.BlinkSlot = FindSlot(s->List.SlotPar, s->List.RowPar1[static_cast<size_t>(row)]);
-  c_.curves.BlinkCount = 0;
+  if (!s || row < 0 || row >= s->ListCount() || !c_.panel->RowTicked(row)) return;
+  CurveState& cs = c_.curves;
+  // A blink cut short would leave its curve at the thin width.
+  if (blink_.isActive() && cs.BlinkSlot > 0 && cs.BlinkSlot < c_.chart->SeriesCount()) {
+    c_.chart->SetPenWidth(cs.BlinkSlot, 2);
+    c_.chart->replot(QCustomPlot::rpQueuedReplot);
+  }
   blink_.stop();
-  if (c_.options->PlotBlink && c_.curves.BlinkSlot > 0) blink_.start(100);
+  cs.BlinkSlot = FindSlot(s->List.SlotPar, s->List.RowPar1[static_cast<size_t>(row)]);
+  cs.BlinkCount = 0;
+  if (c_.options->PlotBlink && cs.BlinkSlot > 0) blink_.start(100);
 }
 
 void ListController::BlinkTick() {
@@ -73,7 +81,10 @@ void ListController::RowDoubleClicked(int row) {
   if (!c_.session || row < 0) return;
   c_.curves.ClickRow = row;
   c_.panel->SelectRow(row);
-  if (c_.options->CheckListDoubleClick != DoubleClickAction::PlotAndUncheckAll) return;
+  if (c_.options->CheckListDoubleClick != DoubleClickAction::PlotAndUncheckAll) {
+    emit viewChanged();  // the project mark, as for every double click
+    return;
+  }
   UncheckAll();
   c_.panel->SetRowTicked(row, true);
   TickHandler(row, true);
@@ -148,6 +159,8 @@ void ListController::UncheckAll() {
   CurveState& cs = c_.curves;
   ChartView* chart = c_.chart;
   chart->ClearSeries(0);
+  // Every series leaves the legend, so an open legend would be an empty box.
+  chart->SetLegendVisible(false);
   for (int slot = 1; slot < chart->SeriesCount(); ++slot) {
     chart->Series(slot)->setVisible(true);
     chart->ClearSeries(slot);
@@ -160,7 +173,6 @@ void ListController::UncheckAll() {
     }
     s->List.SlotPar[1] = s->List.SlotPar[2] = -1;
   } else {
-    chart->SetLegendVisible(false);
     for (int row : CollectPlottedRows(s->List.SlotPar, cs.CurveCount, s->List.RowPar1)) {
       if (row < 0) continue;
       c_.panel->SetRowTicked(row, false);
