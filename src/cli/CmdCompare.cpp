@@ -44,8 +44,11 @@ CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
 
 // Three decimals, as the criteria panel above the chart shows them.
 std::string Rounded3(double x) {
-  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
-  return FormatGeneral(RoundHalfEven(x * 1000.0) / 1000.0);
+  if (std::isnan(x)) return "NaN";
+  // Past about 1e305 the scaled value overflows; such a value has no
+  // decimals left to round.
+  const double r = RoundHalfEven(x * 1000.0) / 1000.0;
+  return FormatGeneral(std::isfinite(r) ? r : x);
 }
 
 const char* Verdict(int32_t flag) {

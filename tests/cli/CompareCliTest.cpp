@@ -87,6 +87,19 @@ TEST_F(CompareCli, PlainTableMarksFailures) {
   EXPECT_NE(run.out.find("\n>> 2 FFT keys selected.\n"), std::string::npos) << run.out;
 }
 
+// A reference mean near the smallest double makes the RMS value huge but
+// finite: the table shows its size, not an overflow.
+TEST_F(CompareCli, HugeCriterionValuesStayFinite) {
+  const auto tinyMean = [](int col, int64_t r) { return col == 0 && r == 0 ? 1e-300 : 0.0; };
+  const auto jump = [](int col, int64_t r) { return col == 0 ? (r == 0 ? 1e-300 : 1e5) : 0.0; };
+  const std::string a = WriteRun(dir, "tiny", Model(), tinyMean, 2);
+  const std::string b = WriteRun(dir, "jump", Model(), jump, 2);
+  const auto run = RunCli(TRENDIX_CLI, {"compare", a, b});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\n  B          1.4142135623731E307  0"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("INF"), std::string::npos) << run.out;
+}
+
 TEST_F(CompareCli, OptionsSetTheThresholds) {
   const struct Case {
     std::vector<std::string> options;

@@ -192,6 +192,12 @@ TEST(CompareSeries, AgreesWithDirectComputation) {
        [](size_t k, size_t n) { return Smooth(k, n, -20) + 0.5 * std::cos(2 * kPi * 40 * k / double(n)); }},
       {"noise", 1001, [](size_t k, size_t) { return 10 + Noise(k, 1); },
        [](size_t k, size_t) { return 10 + Noise(k, 1) + 0.2 * Noise(k, 2); }},
+      // Noise puts something into every coefficient, the Nyquist one too, so
+      // the even lengths check the half-length transform over the whole spectrum.
+      {"noise, N/2 even", 1000, [](size_t k, size_t) { return 10 + Noise(k, 3); },
+       [](size_t k, size_t) { return 10 + Noise(k, 3) + 0.2 * Noise(k, 4); }},
+      {"noise, N/2 odd", 1002, [](size_t k, size_t) { return 10 + Noise(k, 5); },
+       [](size_t k, size_t) { return 10 + Noise(k, 5) + 0.2 * Noise(k, 6); }},
       {"drift", 512, [](size_t k, size_t n) { return Smooth(k, n, 2); },
        [](size_t k, size_t n) { return Smooth(k, n, 2) + 0.002 * static_cast<double>(k); }},
       {"shorter than file 1", 64, [](size_t k, size_t n) { return k < n ? 1e-6 * Smooth(k, n, 3) : 500.0; },
