@@ -136,6 +136,8 @@ TEST(CompareSeries, Verdicts) {
       {"zero reference never fails", Constant(8, 0), Constant(8, 5), 8, Mode(kFftOrRms), -1},
       {"cut-off shields rms but not the peak difference", Constant(8, tiny), Constant(8, 2 * tiny), 8,
        Mode(kFftOrRms), 0},
+      {"one point just above the peak limit, below the cut-off", Constant(8, tiny),
+       Generate(8, [&](size_t k) { return k == 5 ? 1.0501 * tiny : tiny; }), 8, Mode(kFftOrRms), 0},
       {"cut-off looks at the maximum, not the magnitude", negativeWithTinyMax,
        Generate(8, [&](size_t k) { return negativeWithTinyMax[k] * 1.04; }), 8, Mode(kFftOrRms), -1},
       {"cut-off looks past the compared points", tinyThenLarge, Constant(8, 1.04 * tiny), 8, Mode(kFftOrRms), 1},
