@@ -382,6 +382,16 @@ class CurvesTest : public QObject {
     w->ListCtl()->RowClicked(w.RowOf("A"));
     QCOMPARE(w.Chart()->PenWidth(2), 2);
     QCOMPARE(w->Curves().BlinkSlot, 1);
+    // So does "UnCheckAll": the next curve in that slot is drawn at width 2.
+    w->ListCtl()->RowClicked(w.RowOf("B"));
+    QVERIFY(firstTick.wait(1000));
+    QCOMPARE(w.Chart()->PenWidth(2), 1);
+    w->Panel()->UnCheckAll()->click();
+    QVERIFY(!timer.isActive());
+    QCOMPARE(w->Curves().BlinkSlot, 1);
+    w.Tick("A");
+    w.Tick("B");
+    QCOMPARE(w.Chart()->PenWidth(2), 2);
 
     w->Options().PlotBlink = false;
     w->ListCtl()->RowClicked(w.RowOf("A"));

@@ -56,15 +56,20 @@ void ListController::RowClicked(int row) {
   SessionData* s = c_.session;
   if (!s || row < 0 || row >= s->ListCount() || !c_.panel->RowTicked(row)) return;
   CurveState& cs = c_.curves;
-  // A blink cut short would leave its curve at the thin width.
-  if (blink_.isActive() && cs.BlinkSlot > 0 && cs.BlinkSlot < c_.chart->SeriesCount()) {
-    c_.chart->SetPenWidth(cs.BlinkSlot, 2);
-    c_.chart->replot(QCustomPlot::rpQueuedReplot);
-  }
-  blink_.stop();
+  StopBlink();
   cs.BlinkSlot = FindSlot(s->List.SlotPar, s->List.RowPar1[static_cast<size_t>(row)]);
   cs.BlinkCount = 0;
   if (c_.options->PlotBlink && cs.BlinkSlot > 0) blink_.start(100);
+}
+
+void ListController::StopBlink() {
+  const int slot = c_.curves.BlinkSlot;
+  // A blink cut short would leave its curve at the thin width.
+  if (blink_.isActive() && slot > 0 && slot < c_.chart->SeriesCount()) {
+    c_.chart->SetPenWidth(slot, 2);
+    c_.chart->replot(QCustomPlot::rpQueuedReplot);
+  }
+  blink_.stop();
 }
 
 void ListController::BlinkTick() {
@@ -158,6 +163,7 @@ void ListController::UncheckAll() {
   if (!s) return;
   CurveState& cs = c_.curves;
   ChartView* chart = c_.chart;
+  StopBlink();
   chart->ClearSeries(0);
   // Every series leaves the legend, so an open legend would be an empty box.
   chart->SetLegendVisible(false);

@@ -32,6 +32,8 @@ class ListController : public QObject {
 
  private:
   void BlinkTick();
+  // Ends a running blink with its curve back at the normal width.
+  void StopBlink();
   void SelectFound(const QString& text);
 
   PlotContext& c_;
