@@ -95,19 +95,26 @@ class Monitor {
     std::vector<std::thread> threads;
     threads.reserve(jobs.size());
     size_t finished = 0;
-    for (const auto& job : jobs) {
-      threads.emplace_back([this, &job, &finished] {
-        try {
-          job();
-        } catch (...) {
+    try {
+      for (const auto& job : jobs) {
+        threads.emplace_back([this, &job, &finished] {
+          try {
+            job();
+          } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_) error_ = std::current_exception();
+            stop_ = true;
+          }
           std::lock_guard<std::mutex> lock(mutex_);
-          if (!error_) error_ = std::current_exception();
-          stop_ = true;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++finished;
-        cv_.notify_one();
-      });
+          ++finished;
+          cv_.notify_one();
+        });
+      }
+    } catch (...) {
+      // The system refused a thread: stop and join the ones running.
+      stop_ = true;
+      for (auto& t : threads) t.join();
+      throw;
     }
     try {
       std::unique_lock<std::mutex> lock(mutex_);
