@@ -99,6 +99,11 @@ class CurvesTest : public QObject {
     w.Tick("K");
     QCOMPARE(w.Slot("K"), 1);
     QCOMPARE(w.Chart()->SeriesColorOf(1), uint32_t(0x000000));
+    // The legend lists the curves by slot.
+    QCPLegend* legend = w.Chart()->legend;
+    QCOMPARE(legend->itemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      QCOMPARE(static_cast<QCPPlottableLegendItem*>(legend->item(i))->plottable(), w.Chart()->graph(i + 1));
     QCOMPARE(w.Slot("C"), 3);
     QCOMPARE(w.Chart()->SeriesColorOf(3), uint32_t(0x009900));
     QCOMPARE(w->Panel()->RowColor(w.RowOf("C")), uint32_t(0x009900));

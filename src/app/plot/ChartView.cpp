@@ -115,10 +115,18 @@ std::vector<double> ChartView::SeriesValues(int s) const {
 
 void ChartView::SetSeriesInLegend(int s, bool in) {
   QCPGraph* g = Series(s);
-  if (in)
-    g->addToLegend();
-  else
+  if (!in) {
     g->removeFromLegend();
+    return;
+  }
+  if (legend->hasItemWithPlottable(g)) return;
+  // The legend lists the series in chart order: a curve that takes a freed
+  // slot shows up at its slot's line, not at the end.
+  std::vector<QCPGraph*> shown;
+  for (int i = 0; i < graphCount(); ++i)
+    if (i == s || legend->hasItemWithPlottable(graph(i))) shown.push_back(graph(i));
+  for (QCPGraph* x : shown) x->removeFromLegend();
+  for (QCPGraph* x : shown) x->addToLegend();
 }
 
 bool ChartView::SeriesInLegend(int s) const { return s < graphCount() && legend->hasItemWithPlottable(graph(s)); }
