@@ -142,6 +142,9 @@ int ChartView::PenWidth(int s) const { return s < graphCount() ? graph(s)->pen()
 
 void ChartView::ApplyValueRange(const AxisRange& r) {
   yAxis->setRange(r.min, r.max);
+  // An inverted (or non-finite) range leaves the axis at the open limits
+  // with the label picture it had.
+  if (!r.applied) return;
   valueTicker_->SetPicture(r.format);
   valueTicker_->SetIncrement(r.increment);
   logTicker_->SetPicture(r.format);
