@@ -171,6 +171,8 @@ void TSelvarForm::ClearView() {
 }
 
 void TSelvarForm::RefreshFile() {
+  // One load at a time: a second worker would race the first to the window.
+  if (IsLoading()) return;
   ResetBeforeLoad();
   RefreshConfig config;
   config.paths.push_back(FilePath_[1].toStdString());
