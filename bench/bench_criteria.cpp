@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/CompareRun.h"
-#include "results/Catalogue.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/SelvarWriter.h"
+#include "core/analysis/CompareRun.h"
+#include "core/results/Catalogue.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/SelvarWriter.h"
 
 using namespace trendix;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ExpressionEvaluator.h"
-#include "analysis/LoadedParameters.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/SelvarWriter.h"
+#include "core/analysis/ExpressionEvaluator.h"
+#include "core/analysis/LoadedParameters.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/SelvarWriter.h"
 
 using namespace trendix;
 

@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <string>
 
-#include "main/TSelvarForm.h"
-#include "plot/ChartView.h"
-#include "plot/ListController.h"
-#include "plot/ParameterPanel.h"
-#include "results/SelvarWriter.h"
+#include "app/main/TSelvarForm.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/ListController.h"
+#include "app/plot/ParameterPanel.h"
+#include "core/results/SelvarWriter.h"
 
 using namespace trendix;
 

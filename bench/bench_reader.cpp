@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "results/BlockFile.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/results/BlockFile.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 using namespace trendix;
 

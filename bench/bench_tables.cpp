@@ -16,12 +16,12 @@
 #include <filesystem>
 #include <string>
 
-#include "output/FileExport.h"
-#include "results/Catalogue.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/SelvarWriter.h"
-#include "results/TextDataReader.h"
+#include "core/output/FileExport.h"
+#include "core/results/Catalogue.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/SelvarWriter.h"
+#include "core/results/TextDataReader.h"
 
 using namespace trendix;
 

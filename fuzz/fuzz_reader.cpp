@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 using namespace trendix;
 

@@ -13,8 +13,8 @@
 #include <iostream>
 #include <string>
 
-#include "results/ErrorCodes.h"
-#include "results/SelvarWriter.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/SelvarWriter.h"
 
 using namespace trendix;
 

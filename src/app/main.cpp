@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "main/ScreenshotRun.h"
-#include "main/TSelvarForm.h"
+#include "app/main/ScreenshotRun.h"
+#include "app/main/TSelvarForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

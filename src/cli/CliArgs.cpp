@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "util/NumberFormat.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix::cli {
 

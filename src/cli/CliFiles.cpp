@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/TextDataReader.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/TextDataReader.h"
 
 namespace trendix::cli {
 
 CliFile LoadForCli(const std::string& path, bool seek) {
   if (!std::filesystem::exists(path)) throw CodedError(kSelvarMissing);
   CliFile out;
-  if (FileKind(path) == 2) {
+  if (FileKind(path) == FileType::TextTable) {
     std::string detail;
     const int code = ReadTextData(path, out.file, &detail);
     if (code > 0) throw CodedError(code, detail);

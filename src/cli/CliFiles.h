@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "results/Catalogue.h"
-#include "results/LoadedFile.h"
-#include "results/SelvarReader.h"
+#include "core/results/Catalogue.h"
+#include "core/results/LoadedFile.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix::cli {
 

@@ -9,13 +9,13 @@
 #include "CliFiles.h"
 #include "Commands.h"
 #include "Json.h"
-#include "analysis/CompareRun.h"
-#include "analysis/FftInput.h"
-#include "analysis/TimeAxes.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "util/NumberFormat.h"
-#include "util/Rounding.h"
+#include "core/analysis/CompareRun.h"
+#include "core/analysis/FftInput.h"
+#include "core/analysis/TimeAxes.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/Rounding.h"
 
 namespace trendix::cli {
 

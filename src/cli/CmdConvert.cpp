@@ -4,10 +4,10 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
-#include "results/Catalogue.h"
-#include "results/ConvertCommand.h"
-#include "results/ErrorCodes.h"
-#include "results/TextDataReader.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ConvertCommand.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/TextDataReader.h"
 
 namespace trendix::cli {
 
@@ -16,7 +16,7 @@ int RunConvert(const Args& args) {
   if (a.Positional().size() != 2) throw UsageError("convert needs IN and OUT");
   const std::string in = a.Positional()[0];
   const std::string out = a.Positional()[1];
-  if (FileKind(in) == 2) {
+  if (FileKind(in) == FileType::TextTable) {
     LoadedFile table;
     std::string detail;
     const int code = ReadTextData(in, table, &detail);

@@ -5,10 +5,10 @@
 #include "CliArgs.h"
 #include "CliFiles.h"
 #include "Commands.h"
-#include "analysis/ExprErrors.h"
-#include "analysis/ExpressionEvaluator.h"
-#include "analysis/LoadedParameters.h"
-#include "util/NumberFormat.h"
+#include "core/analysis/ExprErrors.h"
+#include "core/analysis/ExpressionEvaluator.h"
+#include "core/analysis/LoadedParameters.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix::cli {
 

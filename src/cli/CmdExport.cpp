@@ -6,7 +6,7 @@
 #include "CliArgs.h"
 #include "CliFiles.h"
 #include "Commands.h"
-#include "output/FileExport.h"
+#include "core/output/FileExport.h"
 
 namespace trendix::cli {
 

@@ -4,7 +4,7 @@
 #include "CliFiles.h"
 #include "Commands.h"
 #include "Json.h"
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix::cli {
 

@@ -7,7 +7,7 @@
 #include "CliArgs.h"
 #include "CliFiles.h"
 #include "Commands.h"
-#include "analysis/Integrals.h"
+#include "core/analysis/Integrals.h"
 
 namespace trendix::cli {
 

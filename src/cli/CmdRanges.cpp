@@ -5,7 +5,7 @@
 #include "CliFiles.h"
 #include "Commands.h"
 #include "Json.h"
-#include "output/FileExport.h"
+#include "core/output/FileExport.h"
 
 namespace trendix::cli {
 

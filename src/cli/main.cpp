@@ -7,7 +7,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix::cli {
 namespace {

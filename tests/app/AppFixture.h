@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "Fixtures.h"
-#include "main/TSelvarForm.h"
-#include "plot/ChartView.h"
-#include "plot/ParameterPanel.h"
+#include "app/main/TSelvarForm.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/ParameterPanel.h"
 
 struct TestWindow {
   std::unique_ptr<TSelvarForm> form = std::make_unique<TSelvarForm>();

@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix::test {
 

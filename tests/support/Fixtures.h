@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "results/LoadedFile.h"
-#include "results/SelvarWriter.h"
+#include "core/results/LoadedFile.h"
+#include "core/results/SelvarWriter.h"
 
 namespace trendix::test {
 

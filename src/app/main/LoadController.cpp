@@ -1,4 +1,4 @@
-#include "main/LoadController.h"
+#include "app/main/LoadController.h"
 
 #include <QCoreApplication>
 #include <QThread>

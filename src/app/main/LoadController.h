@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "session/RefreshSession.h"
+#include "core/session/RefreshSession.h"
 
 class QThread;
 

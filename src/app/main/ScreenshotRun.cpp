@@ -1,12 +1,12 @@
-#include "main/ScreenshotRun.h"
+#include "app/main/ScreenshotRun.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
 
-#include "main/TSelvarForm.h"
-#include "plot/ListController.h"
-#include "plot/ParameterPanel.h"
+#include "app/main/TSelvarForm.h"
+#include "app/plot/ListController.h"
+#include "app/plot/ParameterPanel.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;

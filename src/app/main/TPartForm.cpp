@@ -1,4 +1,4 @@
-#include "main/TPartForm.h"
+#include "app/main/TPartForm.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

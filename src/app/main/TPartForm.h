@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "results/ReadMode.h"
+#include "core/results/ReadMode.h"
 
 class QButtonGroup;
 class QGroupBox;

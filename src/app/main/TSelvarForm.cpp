@@ -1,4 +1,4 @@
-#include "main/TSelvarForm.h"
+#include "app/main/TSelvarForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,14 +23,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "main/LoadController.h"
-#include "main/TPartForm.h"
-#include "main/ViewSnapshot.h"
-#include "plot/ChartView.h"
-#include "plot/CurveController.h"
-#include "plot/ListController.h"
-#include "plot/ParameterPanel.h"
-#include "results/ErrorCodes.h"
+#include "app/main/LoadController.h"
+#include "app/main/TPartForm.h"
+#include "app/main/ViewSnapshot.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/CurveController.h"
+#include "app/plot/ListController.h"
+#include "app/plot/ParameterPanel.h"
+#include "core/results/ErrorCodes.h"
 
 using namespace trendix;
 

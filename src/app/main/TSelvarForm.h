@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "plot/PlotContext.h"
-#include "session/Availability.h"
-#include "session/Options.h"
-#include "session/RefreshSession.h"
-#include "session/SessionData.h"
+#include "app/plot/PlotContext.h"
+#include "core/session/Availability.h"
+#include "core/session/Options.h"
+#include "core/session/RefreshSession.h"
+#include "core/session/SessionData.h"
 
 class ChartView;
 class CurveController;
@@ -164,7 +164,7 @@ class TSelvarForm : public QMainWindow {
   std::unique_ptr<trendix::SessionData> session_;
   PlotContext ctx_;
   QString FilePath_[3], FileName_[3], FileDir_[3];
-  int FileKind_[3] = {0, 0, 0};
+  trendix::FileType FileKind_[3] = {};
   int OpenSlot_ = 1;
   QString OpenPurpose_;
   bool CompareMode_ = false;

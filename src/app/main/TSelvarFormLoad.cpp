@@ -9,22 +9,22 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include "analysis/AxisRules.h"
-#include "main/LoadController.h"
-#include "main/TSelvarForm.h"
-#include "main/ViewSnapshot.h"
-#include "plot/ChartView.h"
-#include "plot/CurveController.h"
-#include "plot/ListController.h"
-#include "plot/ParameterPanel.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
+#include "core/analysis/AxisRules.h"
+#include "app/main/LoadController.h"
+#include "app/main/TSelvarForm.h"
+#include "app/main/ViewSnapshot.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/CurveController.h"
+#include "app/plot/ListController.h"
+#include "app/plot/ParameterPanel.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
 
 using namespace trendix;
 
 namespace {
 
-int KindOf(const QString& name) { return FileKind(name.toStdString()); }
+FileType KindOf(const QString& name) { return FileKind(name.toStdString()); }
 
 }  // namespace
 
@@ -345,7 +345,7 @@ void TSelvarForm::DropFiles(const QStringList& dropped) {
   OpenPurpose_ = "open";
   CompareMode_ = false;
   SetFilePath(1, paths[0]);
-  if (FileKind_[1] == 3 && openProject) {
+  if (FileKind_[1] == FileType::Project && openProject) {
     setWindowTitle(BaseTitle() + " " + paths[0]);
     openProject(paths[0]);
     return;
@@ -359,7 +359,7 @@ void TSelvarForm::StartWithArguments(const QStringList& args) {
     const QString path = Resolve(args[0]);
     if (QFileInfo::exists(path)) {
       SetFilePath(1, path);
-      if (FileKind_[1] == 3 && openProject)
+      if (FileKind_[1] == FileType::Project && openProject)
         setWindowTitle(BaseTitle() + " " + args[0]);
       else
         NameFiles(path);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "session/CurveSlots.h"
+#include "core/results/Common.h"
+#include "core/session/CurveSlots.h"
 
 // What a refresh carries over from the view before the reload: the drawn
 // curves with their slots, colours and rescales, and the list and scale

@@ -1,6 +1,6 @@
-#include "plot/ChartView.h"
+#include "app/plot/ChartView.h"
 
-#include "plot/PictureTicker.h"
+#include "app/plot/PictureTicker.h"
 
 using trendix::AxisRange;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/AxisRules.h"
-#include "results/Common.h"
+#include "core/analysis/AxisRules.h"
+#include "core/results/Common.h"
 
 class PictureTicker;
 class PictureLogTicker;

@@ -1,13 +1,13 @@
-#include "plot/CurveController.h"
+#include "app/plot/CurveController.h"
 
 #include <QLabel>
 
-#include "analysis/AxisRules.h"
-#include "plot/ChartView.h"
-#include "plot/ParameterPanel.h"
-#include "plot/PlotContext.h"
-#include "session/CurveSlots.h"
-#include "util/NumberFormat.h"
+#include "core/analysis/AxisRules.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/ParameterPanel.h"
+#include "app/plot/PlotContext.h"
+#include "core/session/CurveSlots.h"
+#include "core/util/NumberFormat.h"
 
 using namespace trendix;
 

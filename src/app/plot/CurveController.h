@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "results/LoadedFile.h"
+#include "core/results/LoadedFile.h"
 
 struct PlotContext;
 

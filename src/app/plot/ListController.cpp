@@ -1,15 +1,15 @@
-#include "plot/ListController.h"
+#include "app/plot/ListController.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "plot/ChartView.h"
-#include "plot/CurveController.h"
-#include "plot/ParameterPanel.h"
-#include "plot/PlotContext.h"
-#include "session/CurveSlots.h"
+#include "app/plot/ChartView.h"
+#include "app/plot/CurveController.h"
+#include "app/plot/ParameterPanel.h"
+#include "app/plot/PlotContext.h"
+#include "core/session/CurveSlots.h"
 
 using namespace trendix;
 

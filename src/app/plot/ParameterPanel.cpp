@@ -1,4 +1,4 @@
-#include "plot/ParameterPanel.h"
+#include "app/plot/ParameterPanel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "plot/ChartView.h"
+#include "app/plot/ChartView.h"
 
 namespace {
 

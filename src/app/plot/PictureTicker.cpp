@@ -1,6 +1,6 @@
-#include "plot/PictureTicker.h"
+#include "app/plot/PictureTicker.h"
 
-#include "analysis/AxisRules.h"
+#include "core/analysis/AxisRules.h"
 
 PictureTicker::PictureTicker(std::string picture) : picture_(std::move(picture)) {}
 

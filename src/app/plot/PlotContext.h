@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "session/CurveState.h"
-#include "session/Options.h"
-#include "session/SessionData.h"
+#include "core/session/CurveState.h"
+#include "core/session/Options.h"
+#include "core/session/SessionData.h"
 
 class ChartView;
 class ParameterPanel;

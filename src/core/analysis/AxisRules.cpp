@@ -1,11 +1,11 @@
-#include "analysis/AxisRules.h"
+#include "core/analysis/AxisRules.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

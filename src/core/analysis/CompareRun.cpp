@@ -1,4 +1,4 @@
-#include "analysis/CompareRun.h"
+#include "core/analysis/CompareRun.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

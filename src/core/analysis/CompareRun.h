@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Criteria.h"
-#include "results/Catalogue.h"
-#include "results/Common.h"
-#include "results/LoadedFile.h"
+#include "core/analysis/Criteria.h"
+#include "core/results/Catalogue.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

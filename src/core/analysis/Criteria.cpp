@@ -1,4 +1,4 @@
-#include "analysis/Criteria.h"
+#include "core/analysis/Criteria.h"
 
 #include <fasttransforms.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

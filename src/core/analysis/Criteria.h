@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "results/Common.h"
+#include "core/results/Common.h"
 
 namespace trendix {
 

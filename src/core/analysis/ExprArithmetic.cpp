@@ -1,11 +1,11 @@
-#include "analysis/ExprArithmetic.h"
+#include "core/analysis/ExprArithmetic.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "analysis/ExprErrors.h"
+#include "core/analysis/ExprErrors.h"
 
 namespace trendix::expr {
 

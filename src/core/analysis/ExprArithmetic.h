@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "analysis/LexicalAnalyzer.h"
+#include "core/analysis/LexicalAnalyzer.h"
 
 namespace trendix::expr {
 

@@ -1,12 +1,12 @@
-#include "analysis/ExpressionEvaluator.h"
+#include "core/analysis/ExpressionEvaluator.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "analysis/ExprArithmetic.h"
-#include "analysis/ExprErrors.h"
+#include "core/analysis/ExprArithmetic.h"
+#include "core/analysis/ExprErrors.h"
 
 namespace trendix {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/LexicalAnalyzer.h"
-#include "analysis/ParameterSource.h"
-#include "results/Common.h"
+#include "core/analysis/LexicalAnalyzer.h"
+#include "core/analysis/ParameterSource.h"
+#include "core/results/Common.h"
 
 namespace trendix {
 

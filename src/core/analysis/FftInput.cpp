@@ -1,8 +1,8 @@
-#include "analysis/FftInput.h"
+#include "core/analysis/FftInput.h"
 
 #include <cmath>
 
-#include "util/NumberFormat.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Criteria.h"
+#include "core/analysis/Criteria.h"
 
 namespace trendix {
 

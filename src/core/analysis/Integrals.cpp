@@ -1,11 +1,11 @@
-#include "analysis/Integrals.h"
+#include "core/analysis/Integrals.h"
 
 #include <stdexcept>
 
-#include "results/BlockFile.h"
-#include "results/SelvarReader.h"
-#include "util/NumberFormat.h"
-#include "util/TimeIndex.h"
+#include "core/results/BlockFile.h"
+#include "core/results/SelvarReader.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/TimeIndex.h"
 
 namespace trendix {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "results/LoadedFile.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

@@ -1,6 +1,6 @@
-#include "analysis/LexicalAnalyzer.h"
+#include "core/analysis/LexicalAnalyzer.h"
 
-#include "analysis/ExprErrors.h"
+#include "core/analysis/ExprErrors.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "analysis/LoadedParameters.h"
+#include "core/analysis/LoadedParameters.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ParameterSource.h"
-#include "results/Common.h"
-#include "results/LoadedFile.h"
+#include "core/analysis/ParameterSource.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

@@ -1,8 +1,8 @@
-#include "analysis/TimeAxes.h"
+#include "core/analysis/TimeAxes.h"
 
 #include <cmath>
 
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

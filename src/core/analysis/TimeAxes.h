@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "results/Common.h"
+#include "core/results/Common.h"
 
 namespace trendix {
 

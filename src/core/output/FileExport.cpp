@@ -1,10 +1,10 @@
-#include "output/FileExport.h"
+#include "core/output/FileExport.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "results/BlockFile.h"
-#include "results/ErrorCodes.h"
+#include "core/results/BlockFile.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

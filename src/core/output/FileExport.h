@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "output/TableWriter.h"
-#include "results/LoadedFile.h"
+#include "core/output/TableWriter.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

@@ -1,10 +1,10 @@
-#include "output/ParameterTables.h"
+#include "core/output/ParameterTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "output/TableWriter.h"
-#include "results/Catalogue.h"
-#include "results/LoadedFile.h"
+#include "core/output/TableWriter.h"
+#include "core/results/Catalogue.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "output/TableWriter.h"
+#include "core/output/TableWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <future>
 #include <thread>
 
-#include "output/TextFileOut.h"
-#include "util/CodePage.h"
-#include "util/NumberFormat.h"
-#include "util/TimeIndex.h"
+#include "core/output/TextFileOut.h"
+#include "core/util/CodePage.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/TimeIndex.h"
 
 namespace trendix {
 

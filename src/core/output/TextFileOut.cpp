@@ -1,9 +1,9 @@
-#include "output/TextFileOut.h"
+#include "core/output/TextFileOut.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "results/BlockFile.h"
+#include "core/results/BlockFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

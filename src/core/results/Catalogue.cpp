@@ -1,4 +1,4 @@
-#include "results/Catalogue.h"
+#include "core/results/Catalogue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "results/CatalogueKeys.h"
-#include "results/ErrorCodes.h"
-#include "results/SelvarReader.h"
-#include "util/CodePage.h"
+#include "core/results/CatalogueKeys.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/SelvarReader.h"
+#include "core/util/CodePage.h"
 
 namespace trendix {
 
@@ -209,7 +209,7 @@ Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   std::vector<std::string> raw(keys.size());
   std::vector<KeyParts> parts(keys.size());
   for (size_t n = 0; n < keys.size(); ++n) {
-    raw[n] = KeyText(file.FileKind, file.KeyNames, static_cast<int>(n + 1));
+    raw[n] = KeyText(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
     parts[n] = KeyPartsUtf8(raw[n]);
   }
   const std::vector<int32_t> order = SortedKeys(raw);
@@ -219,7 +219,7 @@ Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   c.ParName.reserve(static_cast<size_t>(parCount));
   c.ParStem.reserve(static_cast<size_t>(parCount));
   for (size_t n = 0; n < keys.size(); ++n)
-    NameKeyColumns(keys[n], parts[n], file.FileKind == 2 && keys[n].size == 1, c.ParName, c.ParStem);
+    NameKeyColumns(keys[n], parts[n], file.FileKind == FileType::TextTable && keys[n].size == 1, c.ParName, c.ParStem);
 
   c.SortOrder.reserve(static_cast<size_t>(parCount));
   for (int32_t n : order) {
@@ -284,15 +284,15 @@ std::string KeysLogLine(bool compareMode, const ListMaps& maps, int32_t parCount
   return ">> " + std::to_string(maps.ListCount) + "/" + std::to_string(all) + " intersection keys.";
 }
 
-int FileKind(const std::string& name) {
-  if (name.size() < 4) return 0;
+FileType FileKind(const std::string& name) {
+  if (name.size() < 4) return FileType::Selvar;
   std::string tail = name.substr(name.size() - 4);
   for (char& ch : tail)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  if (tail == ".TDX") return 3;
-  if (tail == ".TXT" || tail == ".DAT") return 2;
-  if (tail == ".PL0") return 1;
-  return 0;
+  if (tail == ".TDX") return FileType::Project;
+  if (tail == ".TXT" || tail == ".DAT") return FileType::TextTable;
+  if (tail == ".PL0") return FileType::Pl0;
+  return FileType::Selvar;
 }
 
 }  // namespace trendix

@@ -1,10 +1,11 @@
 #pragma once
+#include "core/results/FileType.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "results/LoadedFile.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 
@@ -60,8 +61,5 @@ ListState PrepareList(bool compareMode, const Catalogue& c1, const ListMaps& map
 // ">> N keys." or ">> N/M intersection keys."
 std::string KeysLogLine(bool compareMode, const ListMaps& maps, int32_t parCount1, int32_t parCount2);
 
-// File kind by the last four characters of a name: 3 project (".TDX"),
-// 2 text table (".TXT", ".DAT"), 1 (".PL0"), else 0 (a Selvar file).
-int FileKind(const std::string& name);
 
 }  // namespace trendix

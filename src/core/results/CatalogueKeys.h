@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "results/Catalogue.h"
+#include "core/results/Catalogue.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "results/Common.h"
+#include "core/results/Common.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "results/ConvertCommand.h"
+#include "core/results/ConvertCommand.h"
 
 #include <unistd.h>
 
@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "output/TextFileOut.h"
-#include "results/ErrorCodes.h"
-#include "results/OldFortranConverter.h"
-#include "results/SelvarReader.h"
-#include "results/SelvarWriter.h"
+#include "core/output/TextFileOut.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/OldFortranConverter.h"
+#include "core/results/SelvarReader.h"
+#include "core/results/SelvarWriter.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

@@ -1,6 +1,6 @@
-#include "results/LoadedFile.h"
+#include "core/results/LoadedFile.h"
 
-#include "results/BlockFile.h"
+#include "core/results/BlockFile.h"
 
 namespace trendix {
 

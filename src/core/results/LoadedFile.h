@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "results/SelvarReader.h"
+#include "core/results/Common.h"
+#include "core/results/FileType.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 
 // The data of one open file (file 1 or file 2).
 struct LoadedFile {
   std::string path;
-  int FileKind = 0;
+  FileType FileKind = FileType::Selvar;
 
   ReArray Time;      // times of the loaded records
   Re2Array Values;   // [record][column]; empty in seek mode
@@ -37,7 +38,7 @@ struct LoadedFile {
   int64_t RecordCount = 0;  // complete records in the file (after skipping)
 
   int64_t Records() const { return static_cast<int64_t>(Time.size()); }
-  bool InMemory() const { return !SeekMode || FileKind == 2; }
+  bool InMemory() const { return !SeekMode || FileKind == FileType::TextTable; }
   // Record positions of the file as loaded (skip-first applied).
   RecordGeometry Geometry() const;
 };

@@ -1,4 +1,4 @@
-#include "results/OldFortranConverter.h"
+#include "core/results/OldFortranConverter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <vector>
 
-#include "results/BlockFile.h"
-#include "results/ErrorCodes.h"
+#include "core/results/BlockFile.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

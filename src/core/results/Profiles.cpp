@@ -1,6 +1,6 @@
 #include <string>
 
-#include "results/CatalogueKeys.h"
+#include "core/results/CatalogueKeys.h"
 
 namespace trendix {
 

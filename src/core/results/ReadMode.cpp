@@ -1,15 +1,15 @@
-#include "results/ReadMode.h"
+#include "core/results/ReadMode.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 
-#include "results/BlockFile.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/SelvarReader.h"
-#include "util/NumberFormat.h"
-#include "util/Rounding.h"
+#include "core/results/BlockFile.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/SelvarReader.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

@@ -1,12 +1,12 @@
-#include "results/ResultLoader.h"
+#include "core/results/ResultLoader.h"
 
 #include <memory>
 #include <optional>
 
-#include "results/BlockFile.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/OldFortranConverter.h"
+#include "core/results/BlockFile.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/OldFortranConverter.h"
 
 namespace trendix {
 

@@ -2,10 +2,10 @@
 #include <functional>
 #include <string>
 
-#include "results/Common.h"
-#include "results/LoadedFile.h"
-#include "results/ReadMode.h"
-#include "results/SelvarReader.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
+#include "core/results/ReadMode.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 

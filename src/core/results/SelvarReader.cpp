@@ -1,4 +1,4 @@
-#include "results/SelvarReader.h"
+#include "core/results/SelvarReader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
-#include "results/BlockFile.h"
-#include "results/ErrorCodes.h"
-#include "util/CodePage.h"
+#include "core/results/BlockFile.h"
+#include "core/results/ErrorCodes.h"
+#include "core/util/CodePage.h"
 
 namespace trendix {
 

@@ -1,10 +1,10 @@
-#include "results/SelvarWriter.h"
+#include "core/results/SelvarWriter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 

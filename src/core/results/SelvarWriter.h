@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
+#include "core/results/Common.h"
 
 namespace trendix {
 

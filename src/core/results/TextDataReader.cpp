@@ -1,4 +1,4 @@
-#include "results/TextDataReader.h"
+#include "core/results/TextDataReader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "results/SelvarReader.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 
@@ -265,7 +265,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   const int32_t m = wide ? 9 : 6;
   const int32_t keys = static_cast<int32_t>(cols);
   file.path = path;
-  file.FileKind = 2;
+  file.FileKind = FileType::TextTable;
   file.ValueCount = keys + 1;
   file.ParCount = keys;
   file.KeyCount = keys;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "results/LoadedFile.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

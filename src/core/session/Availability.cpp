@@ -1,4 +1,4 @@
-#include "session/Availability.h"
+#include "core/session/Availability.h"
 
 namespace trendix {
 

@@ -1,4 +1,4 @@
-#include "session/CurveSlots.h"
+#include "core/session/CurveSlots.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "session/Options.h"
+#include "core/results/Common.h"
+#include "core/session/Options.h"
 
 namespace trendix {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "session/CurveSlots.h"
+#include "core/session/CurveSlots.h"
 
 namespace trendix {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "results/ReadMode.h"
+#include "core/results/ReadMode.h"
 
 namespace trendix {
 

@@ -1,14 +1,14 @@
-#include "session/RefreshSession.h"
+#include "core/session/RefreshSession.h"
 
 #include <cmath>
 #include <exception>
 
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/TextDataReader.h"
-#include "analysis/TimeAxes.h"
-#include "util/NumberFormat.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/TextDataReader.h"
+#include "core/analysis/TimeAxes.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 
@@ -39,9 +39,9 @@ struct Failure {
   std::string message;
 };
 
-std::string KindMessage(int kind, const std::string& path) {
-  if (kind == 1) return "File " + path + " is a .PL0 file; this kind of file cannot be read";
-  if (kind == 3) return "File " + path + " is a project file, not a Selvar file or a text table";
+std::string KindMessage(FileType kind, const std::string& path) {
+  if (kind == FileType::Pl0) return "File " + path + " is a .PL0 file; this kind of file cannot be read";
+  if (kind == FileType::Project) return "File " + path + " is a project file, not a Selvar file or a text table";
   return "File " + path + " cannot be read";
 }
 
@@ -49,8 +49,8 @@ std::string KindMessage(int kind, const std::string& path) {
 Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, LoadLog& log, LoadedFile& file,
                 std::string& title, int& partIndex, int base, int top, Bar& bar) {
   const std::string& path = c.paths[i];
-  const int kind = c.kinds.size() > i ? c.kinds[i] : 0;
-  if (kind == 2) {
+  const FileType kind = c.kinds.size() > i ? c.kinds[i] : FileType::Selvar;
+  if (kind == FileType::TextTable) {
     // Text tables are read whole, whatever the read mode.
     bar.At(base);
     const int code = ReadTextData(path, file);
@@ -59,7 +59,7 @@ Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, Lo
     bar.At(top);
     return {};
   }
-  if (kind != 0) return {0, KindMessage(kind, path)};
+  if (kind != FileType::Selvar) return {0, KindMessage(kind, path)};
   LoadConfig lc;
   lc.path = path;
   lc.seekMode = seekMode;
@@ -74,7 +74,7 @@ Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, Lo
   if (lr.code > 0) return {lr.code, {}};
   if (lr.cancelled || bar.Cancelled()) return {0, "cancelled"};
   StoreHeader(lr.header, file);
-  file.FileKind = 0;
+  file.FileKind = FileType::Selvar;
   title = lr.header.Title();
   partIndex = lr.partIndex;
   return {};
@@ -108,13 +108,13 @@ RefreshResult RefreshSession(const RefreshConfig& c) {
     std::string title;
     bar.At(0);
     if (!d->CompareMode) {
-      const int kind = c.kinds.empty() ? 0 : c.kinds[0];
-      if (kind == 2) {
+      const FileType kind = c.kinds.empty() ? FileType::Selvar : c.kinds[0];
+      if (kind == FileType::TextTable) {
         Failure f = ReadOne(c, 0, false, false, log, d->File1, title, d->PartIndex, 0, 40, bar);
         if (f.code > 0 || !f.message.empty()) return fail(f);
         d->ConvertAllowed = true;
       } else {
-        if (kind != 0) return fail({0, KindMessage(kind, c.paths[0])});
+        if (kind != FileType::Selvar) return fail({0, KindMessage(kind, c.paths[0])});
         const ReadModeDecision rd = DecideReadMode({c.paths[0]}, readMode, log);
         r.readMode = readMode.mode;
         d->SeekMode = rd.SeekMode;

@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "results/Common.h"
-#include "results/ReadMode.h"
-#include "session/Options.h"
-#include "session/SessionData.h"
+#include "core/results/Common.h"
+#include "core/results/FileType.h"
+#include "core/results/ReadMode.h"
+#include "core/session/Options.h"
+#include "core/session/SessionData.h"
 
 namespace trendix {
 
 // What a (re)load of the named files needs to know.
 struct RefreshConfig {
   std::vector<std::string> paths;  // one file, or two to compare
-  std::vector<int> kinds;          // FileKind of each path
+  std::vector<FileType> kinds;     // FileKind of each path
   SessionOptions options;
   // Asked for the part of a too-big file in total mode (one file only);
   // returns PartIndex, -1 for none. Runs on the loading thread.

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "analysis/CompareRun.h"
-#include "results/Catalogue.h"
-#include "results/Common.h"
-#include "results/LoadedFile.h"
+#include "core/analysis/CompareRun.h"
+#include "core/results/Catalogue.h"
+#include "core/results/Common.h"
+#include "core/results/LoadedFile.h"
 
 namespace trendix {
 

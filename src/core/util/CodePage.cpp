@@ -1,4 +1,4 @@
-#include "util/CodePage.h"
+#include "core/util/CodePage.h"
 
 #include <iconv.h>
 

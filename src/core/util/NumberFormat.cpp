@@ -1,11 +1,11 @@
-#include "util/NumberFormat.h"
+#include "core/util/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

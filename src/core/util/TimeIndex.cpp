@@ -1,8 +1,8 @@
-#include "util/TimeIndex.h"
+#include "core/util/TimeIndex.h"
 
 #include <cmath>
 
-#include "util/Rounding.h"
+#include "core/util/Rounding.h"
 
 namespace trendix {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "results/ErrorCodes.h"
+#include "core/results/ErrorCodes.h"
 
 namespace trendix {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Fixtures.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include "Fixtures.h"
-#include "results/OldFortranConverter.h"
-#include "results/SelvarReader.h"
+#include "core/results/OldFortranConverter.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 namespace {

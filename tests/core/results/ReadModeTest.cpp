@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "Fixtures.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ReadMode.h"
-#include "results/ResultLoader.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ReadMode.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

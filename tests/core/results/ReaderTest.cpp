@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "Fixtures.h"
-#include "results/BlockFile.h"
+#include "core/results/BlockFile.h"
 #include <unistd.h>
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/OldFortranConverter.h"
-#include "results/ResultLoader.h"
-#include "results/SelvarReader.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/OldFortranConverter.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 namespace {

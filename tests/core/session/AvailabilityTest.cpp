@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "session/Availability.h"
+#include "core/session/Availability.h"
 
 namespace trendix {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "session/CurveSlots.h"
+#include "core/session/CurveSlots.h"
 
 namespace trendix {
 namespace {

@@ -2,11 +2,11 @@
 #include <sys/stat.h>
 
 #include "Fixtures.h"
-#include "output/TableWriter.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "session/RefreshSession.h"
-#include "util/NumberFormat.h"
+#include "core/output/TableWriter.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/session/RefreshSession.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 namespace {

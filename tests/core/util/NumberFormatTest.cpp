@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "util/CodePage.h"
-#include "util/NumberFormat.h"
-#include "util/Rounding.h"
-#include "util/TimeIndex.h"
+#include "core/util/CodePage.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/Rounding.h"
+#include "core/util/TimeIndex.h"
 
 namespace trendix {
 namespace {

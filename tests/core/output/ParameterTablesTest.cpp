@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "output/ParameterTables.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/output/ParameterTables.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "analysis/AxisRules.h"
+#include "core/analysis/AxisRules.h"
 
 namespace trendix {
 namespace {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/Criteria.h"
+#include "core/analysis/Criteria.h"
 
 namespace trendix::test {
 

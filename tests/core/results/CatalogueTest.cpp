@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "Fixtures.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/SelvarReader.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/SelvarReader.h"
 
 namespace trendix {
 namespace {
@@ -286,7 +286,7 @@ TEST(Catalogue, FileKindByTheLastFourCharacters) {
       {"run.Dat", 2}, {"run.txt", 2}, {"RUN.DAT", 2}, {".dat", 2},   {"run.dat.sv", 0}, {"run.tdx", 3},
       {"run.PL0", 1}, {"run.pl0", 1}, {"dat", 0},     {"", 0},       {"run.data", 0},   {"run", 0},
   };
-  for (const auto& [name, kind] : cases) EXPECT_EQ(FileKind(name), kind) << name;
+  for (const auto& [name, kind] : cases) EXPECT_EQ(static_cast<int>(FileKind(name)), kind) << name;
 }
 
 TEST(Catalogue, IndexForNameRebuildsTheName) {

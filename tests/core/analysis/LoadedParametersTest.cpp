@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "analysis/ExpressionEvaluator.h"
-#include "analysis/LoadedParameters.h"
-#include "results/Catalogue.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/analysis/ExpressionEvaluator.h"
+#include "core/analysis/LoadedParameters.h"
+#include "core/results/Catalogue.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

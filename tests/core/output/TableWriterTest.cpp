@@ -5,8 +5,8 @@
 #include <random>
 
 #include "Fixtures.h"
-#include "output/TableWriter.h"
-#include "util/NumberFormat.h"
+#include "core/output/TableWriter.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 namespace {

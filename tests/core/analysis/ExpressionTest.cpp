@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "analysis/ExprErrors.h"
-#include "analysis/ExpressionEvaluator.h"
-#include "analysis/LexicalAnalyzer.h"
+#include "core/analysis/ExprErrors.h"
+#include "core/analysis/ExpressionEvaluator.h"
+#include "core/analysis/LexicalAnalyzer.h"
 
 namespace trendix {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/FftInput.h"
+#include "core/analysis/FftInput.h"
 
 namespace trendix {
 namespace {

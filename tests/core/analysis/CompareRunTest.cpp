@@ -9,11 +9,11 @@
 
 #include "Fixtures.h"
 #include "ReferenceGrade.h"
-#include "analysis/CompareRun.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/analysis/CompareRun.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

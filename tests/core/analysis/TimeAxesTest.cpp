@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/TimeAxes.h"
+#include "core/analysis/TimeAxes.h"
 
 namespace trendix {
 namespace {

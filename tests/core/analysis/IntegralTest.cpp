@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "analysis/Integrals.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
+#include "core/analysis/Integrals.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
 
 namespace trendix {
 namespace {

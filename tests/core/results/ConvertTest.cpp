@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "Fixtures.h"
-#include "output/FileExport.h"
-#include "results/Catalogue.h"
-#include "results/ConvertCommand.h"
-#include "results/ErrorCodes.h"
-#include "results/LoadLog.h"
-#include "results/ResultLoader.h"
-#include "results/TextDataReader.h"
+#include "core/output/FileExport.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ConvertCommand.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/LoadLog.h"
+#include "core/results/ResultLoader.h"
+#include "core/results/TextDataReader.h"
 
 namespace trendix {
 namespace {

@@ -15,10 +15,10 @@
 #include <filesystem>
 
 #include "AppFixture.h"
-#include "main/TPartForm.h"
-#include "results/ErrorCodes.h"
-#include "results/ReadMode.h"
-#include "output/TableWriter.h"
+#include "app/main/TPartForm.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/ReadMode.h"
+#include "core/output/TableWriter.h"
 
 using namespace trendix;
 using test::MakeFile;

@@ -10,7 +10,7 @@
 
 #include "Fixtures.h"
 #include "ReferenceGrade.h"
-#include "analysis/Criteria.h"
+#include "core/analysis/Criteria.h"
 
 namespace trendix {
 namespace {

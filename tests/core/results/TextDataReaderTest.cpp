@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "output/TableWriter.h"
-#include "results/Catalogue.h"
-#include "results/ErrorCodes.h"
-#include "results/SelvarReader.h"
-#include "results/TextDataReader.h"
+#include "core/output/TableWriter.h"
+#include "core/results/Catalogue.h"
+#include "core/results/ErrorCodes.h"
+#include "core/results/SelvarReader.h"
+#include "core/results/TextDataReader.h"
 
 namespace trendix {
 namespace {
@@ -127,7 +127,7 @@ TEST(TextDataReader, FillsTheDataModelOfAFile) {
   WriteBytes(dir.Path("m.txt"), text);
   LoadedFile f;
   ASSERT_EQ(ReadTextData(dir.Path("m.txt"), f), 0);
-  EXPECT_EQ(f.FileKind, 2);
+  EXPECT_EQ(f.FileKind, FileType::TextTable);
   EXPECT_EQ(f.ValueCount, 3);
   EXPECT_EQ(f.ParCount, 2);
   EXPECT_EQ(f.KeyCount, 2);

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "AppFixture.h"
-#include "analysis/AxisRules.h"
-#include "plot/ListController.h"
-#include "session/CurveSlots.h"
+#include "core/analysis/AxisRules.h"
+#include "app/plot/ListController.h"
+#include "core/session/CurveSlots.h"
 
 using namespace trendix;
 using test::TempDir;
