@@ -16,15 +16,25 @@
 #include <filesystem>
 #include <string>
 
+#include "app/main/AppContext.h"
+#include "app/main/FileCommands.h"
+#include "app/main/Prompts.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartView.h"
-#include "app/plot/ListController.h"
-#include "app/plot/ParameterPanel.h"
 #include "core/results/SelvarWriter.h"
 
 using namespace trendix;
 
 namespace {
+
+// Answers every question with nothing: a benchmark never waits on a box.
+struct SilentPrompts : Prompts {
+  void Message(const QString&) override {}
+  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  int ChoosePart(const PartPlan&) override { return -1; }
+};
+
+std::unique_ptr<Prompts> Silent() { return std::make_unique<SilentPrompts>(); }
 
 std::string BenchDir() {
   const char* d = std::getenv("TRENDIX_BENCH_DIR");
@@ -50,7 +60,7 @@ std::string EnsureFile(const std::string& name, int64_t records, int columns) {
 }
 
 bool WaitForLoad(TSelvarForm& form) {
-  if (!form.IsLoading()) return form.Session() != nullptr;
+  if (!form.Context().Busy()) return form.Context().Model().Session() != nullptr;
   bool ok = false;
   QEventLoop loop;
   QObject::connect(&form, &TSelvarForm::loadFinished, &loop, [&](bool r) {
@@ -66,11 +76,10 @@ void BM_StartToFilledList(benchmark::State& state) {
   const std::string path = EnsureFile("trendix_gui_1gb.res", 134000, 1000);
   const auto mode = static_cast<ReadModeOption>(state.range(0));
   for (auto _ : state) {
-    TSelvarForm form;
-    form.showMessage = [](const QString&) {};
-    form.Options().readMode.mode = mode;
-    form.StartWithArguments({QString::fromStdString(path)});
-    if (!WaitForLoad(form) || form.CheckListBox1()->count() != 1000) state.SkipWithError("load failed");
+    TSelvarForm form(Silent());
+    form.Context().Options().readMode.mode = mode;
+    form.Files().StartWithArguments({QString::fromStdString(path)});
+    if (!WaitForLoad(form) || form.Context().Model().RowCount() != 1000) state.SkipWithError("load failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -85,21 +94,20 @@ BENCHMARK(BM_StartToFilledList)
 void BM_TickParameter(benchmark::State& state) {
   // 10 000 000 records of 4 parameters (400 MB).
   const std::string path = EnsureFile("trendix_gui_10m.res", 10000000, 4);
-  TSelvarForm form;
+  TSelvarForm form(Silent());
   form.resize(1230, 800);
-  form.showMessage = [](const QString&) {};
-  form.Options().readMode.mode = static_cast<ReadModeOption>(state.range(0));
-  form.StartWithArguments({QString::fromStdString(path)});
+  AppContext& c = form.Context();
+  c.Options().readMode.mode = static_cast<ReadModeOption>(state.range(0));
+  form.Files().StartWithArguments({QString::fromStdString(path)});
   if (!WaitForLoad(form)) {
     state.SkipWithError("load failed");
     return;
   }
   int row = 0;
   for (auto _ : state) {
-    form.Panel()->SetRowTicked(row, true);
-    form.ListCtl()->TickHandler(row, true);
+    c.Publish(c.Model().TickRow(row, true));
     state.PauseTiming();
-    form.ListCtl()->UncheckAll();
+    c.Publish(c.Model().UncheckAll());
     row = (row + 1) % 4;
     state.ResumeTiming();
   }
@@ -113,14 +121,17 @@ BENCHMARK(BM_TickParameter)
 
 void BM_PanTenCurves(benchmark::State& state) {
   const int points = 1000000;
-  ChartView chart;
-  chart.resize(1000, 700);
-  std::vector<double> x(points), y(points);
-  for (int i = 0; i < points; ++i) x[size_t(i)] = 0.001 * i;
+  ChartView view;
+  view.resize(1000, 700);
+  QCustomPlot& chart = *view.Plot();
   for (int s = 1; s <= 10; ++s) {
-    for (int i = 0; i < points; ++i) y[size_t(i)] = s * 10.0 + std::sin(0.0007 * i * s) + 0.2 * std::sin(0.31 * i);
-    chart.SetSeriesPoints(s, x, y);
-    chart.SetSeriesColor(s, 0x000000u + 0x101010u * static_cast<uint32_t>(s));
+    QVector<QCPGraphData> data(points);
+    for (int i = 0; i < points; ++i)
+      data[i] = QCPGraphData(0.001 * i, s * 10.0 + std::sin(0.0007 * i * s) + 0.2 * std::sin(0.31 * i));
+    QCPGraph* g = chart.addGraph();
+    g->setAdaptiveSampling(true);
+    g->data()->set(data, true);
+    g->setPen(QPen(ChartView::ToQColor(0x000000u + 0x101010u * static_cast<uint32_t>(s)), 2));
   }
   chart.yAxis->setVisible(true);
   chart.yAxis->setRange(0, 120);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "app/main/FileCommands.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
 
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
   TSelvarForm form;
   form.show();
   shot.Attach(form);
-  form.StartWithArguments(args);
+  form.Files().StartWithArguments(args);
   return QApplication::exec();
 }

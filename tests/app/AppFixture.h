@@ -1,7 +1,9 @@
 #pragma once
-// Shared helpers of the main window tests: a window whose dialogs and
-// message boxes are answered by the test, and files made on the fly.
-#include <QListWidget>
+// Shared helpers of the main window tests: a window whose questions are
+// answered by the test, widgets found by their object names, and files made
+// on the fly. Tests drive the real widgets and assert on the view model.
+#include <QAction>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -10,66 +12,102 @@
 #include <memory>
 
 #include "Fixtures.h"
+#include "app/main/AppContext.h"
+#include "app/main/FileCommands.h"
+#include "app/main/Prompts.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartView.h"
+#include "app/plot/CurveCommands.h"
 #include "app/plot/ParameterPanel.h"
 
-struct TestWindow {
-  std::unique_ptr<TSelvarForm> form = std::make_unique<TSelvarForm>();
+// Answers the window's questions from a script and records what it asked.
+struct ScriptedPrompts : Prompts {
   QStringList messages;
   QStringList dialogTitles;
   std::deque<QString> answers;  // file dialog answers, "" cancels
+  // The part question goes to the real chooser unless a test answers it.
+  DialogPrompts dialogs{nullptr};
 
-  TestWindow() {
-    form->showMessage = [this](const QString& text) { messages << text; };
-    form->chooseFile = [this](const QString& title) {
-      dialogTitles << title;
-      if (answers.empty()) return QString();
-      QString a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-    form->resize(1000, 700);
+  void Message(const QString& text) override { messages << text; }
+  QString OpenFileName(const QString& title, const QString&) override {
+    dialogTitles << title;
+    if (answers.empty()) return QString();
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
   }
+  int ChoosePart(const trendix::PartPlan& plan) override { return dialogs.ChoosePart(plan); }
+};
+
+struct TestWindow {
+  ScriptedPrompts* prompts = new ScriptedPrompts;
+  std::unique_ptr<TSelvarForm> form = std::make_unique<TSelvarForm>(std::unique_ptr<Prompts>(prompts));
+  QStringList& messages = prompts->messages;
+  QStringList& dialogTitles = prompts->dialogTitles;
+  std::deque<QString>& answers = prompts->answers;
+
+  TestWindow() { form->resize(1000, 700); }
   TSelvarForm* operator->() const { return form.get(); }
+
+  AppContext& Ctx() const { return form->Context(); }
+  trendix::ViewModel& Model() const { return form->Context().Model(); }
+  FileCommands& Files() const { return form->Files(); }
+  CurveCommands& Curves() const { return form->Curves(); }
+  template <class T>
+  T* Find(const char* name) const {
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no widget %s", name);
+    return w;
+  }
+  QAction* Action(const char* name) const { return Ctx().Action(QString::fromLatin1(name)); }
 
   // Waits for the running load (if any) to end; true when it succeeded.
   bool Wait() {
-    if (!form->IsLoading()) return form->Session() != nullptr;
+    if (!Ctx().Busy()) return Model().Session() != nullptr;
     QSignalSpy spy(form.get(), &TSelvarForm::loadFinished);
     if (!spy.wait(20000)) return false;
     return spy.front().front().toBool();
   }
   bool Open(const std::string& path) {
     answers.push_back(QString::fromStdString(path));
-    form->Open1Click();
+    Files().Open1Click();
     return Wait();
   }
   bool Compare(const std::string& a, const std::string& b) {
     answers.push_back(QString::fromStdString(a));
     answers.push_back(QString::fromStdString(b));
-    form->Compare1Click();
+    Files().Compare1Click();
     return Wait();
   }
-  QListWidget* List() const { return form->CheckListBox1(); }
+
+  // The parameter list as the user sees it.
+  QListView* List() const { return Find<QListView>("CheckListBox1"); }
+  QModelIndex Index(int row) const { return List()->model()->index(row, 0); }
+  int RowCount() const { return List()->model()->rowCount(); }
+  QString RowText(int row) const { return Index(row).data().toString(); }
+  bool Checked(int row) const { return Index(row).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+  QColor RowForeground(int row) const { return Index(row).data(Qt::ForegroundRole).value<QColor>(); }
+  int CurrentRow() const { return List()->currentIndex().isValid() ? List()->currentIndex().row() : -1; }
+  void SetCurrentRow(int row) const { List()->setCurrentIndex(Index(row)); }
   int RowOf(const QString& name) const {
-    for (int r = 0; r < List()->count(); ++r)
-      if (List()->item(r)->text() == name) return r;
+    for (int r = 0; r < RowCount(); ++r)
+      if (RowText(r) == name) return r;
     return -1;
   }
-  // Clicks a row's box as the user does.
+  // Clicks a row's box as the user does: the check state goes through the list's model.
   void Tick(const QString& name, bool on = true) {
     const int row = RowOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
-    List()->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    List()->model()->setData(Index(row), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
   }
-  QStringList Log() const { return form->LogLines(); }
+  QStringList Log() const { return Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n'); }
   ChartView* Chart() const { return form->Chart(); }
+  QCustomPlot* Plot() const { return form->Chart()->Plot(); }
   int Slot(const QString& name) const;
 };
 
 inline int TestWindow::Slot(const QString& name) const {
-  const trendix::SessionData* s = form->Session();
+  const trendix::SessionData* s = Model().Session();
   for (size_t slot = 1; slot < s->List.SlotPar.size(); ++slot) {
     const int c = s->List.SlotPar[slot];
     if (c >= 0 && QString::fromStdString(s->Cat1.ParName[static_cast<size_t>(c)]) == name)

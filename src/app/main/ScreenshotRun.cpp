@@ -1,12 +1,10 @@
 #include "app/main/ScreenshotRun.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTimer>
 
+#include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
-#include "app/plot/ListController.h"
-#include "app/plot/ParameterPanel.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
@@ -30,17 +28,10 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
   if (size_.isValid()) form.resize(size_);
   TSelvarForm* f = &form;
   connect(&form, &TSelvarForm::loadFinished, this, [this, f](bool) {
+    AppContext& c = f->Context();
     for (const QString& name : ticks_) {
-      const auto items = f->CheckListBox1()->findItems(name, Qt::MatchExactly);
-      if (items.isEmpty()) continue;
-      const int row = f->CheckListBox1()->row(items.first());
-      if (f->CompareMode()) {
-        f->CheckListBox1()->setCurrentRow(row);
-        f->ListCtl()->EnterPressed();
-      } else {
-        f->Panel()->SetRowTicked(row, true);
-        f->ListCtl()->TickHandler(row, true);
-      }
+      const int row = c.Model().RowOfName(name.toStdString());
+      if (row >= 0) c.Publish(c.Model().TickRow(row, true));
     }
     QTimer::singleShot(300, this, [this, f] {
       f->grab().save(file_);

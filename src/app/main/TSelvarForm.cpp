@@ -1,15 +1,11 @@
 #include "app/main/TSelvarForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,19 +14,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 
+#include "app/main/AppContext.h"
+#include "app/main/FileCommands.h"
 #include "app/main/LoadController.h"
-#include "app/main/TPartForm.h"
-#include "app/main/ViewSnapshot.h"
+#include "app/main/Prompts.h"
 #include "app/plot/ChartView.h"
-#include "app/plot/CurveController.h"
-#include "app/plot/ListController.h"
+#include "app/plot/CurveCommands.h"
 #include "app/plot/ParameterPanel.h"
-#include "core/results/ErrorCodes.h"
 
 using namespace trendix;
 
@@ -57,83 +48,22 @@ class MenuButtonSync : public QObject {
 
 }  // namespace
 
-TSelvarForm::TSelvarForm(QWidget* parent) : QMainWindow(parent) {
+TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QMainWindow(parent) {
   setObjectName("SelvarForm");
-  StartDir_ = QDir::currentPath();
+  if (!prompts) prompts = std::make_unique<DialogPrompts>(this);
+  context_ = new AppContext(std::move(prompts), this);
+  files_ = new FileCommands(*context_, this);
+  curves_ = new CurveCommands(*context_, this);
   BuildLayout();
   BuildMenus();
-
-  PartForm_ = new TPartForm(this);
-  loader_ = new LoadController(this);
-  loader_->partChooser = [this](const PartPlan& plan) {
-    if (choosePart) return choosePart(plan);
-    PartForm_->SetParts(plan);
-    PartForm_->exec();
-    return PartForm_->PartIndex();
-  };
-  connect(loader_, &LoadController::progress, this, &TSelvarForm::ShowProgress);
-  connect(loader_, &LoadController::finished, this, &TSelvarForm::OnLoadFinished);
-
-  ctx_.options = &options_;
-  ctx_.chart = Chart1_;
-  ctx_.panel = panel_;
-  ctx_.panel3 = Panel3_;
-  curves_ = new CurveController(ctx_, this);
-  list_ = new ListController(ctx_, *curves_, this);
-  connect(panel_, &ParameterPanel::rowTicked, list_, &ListController::TickHandler);
-  connect(panel_, &ParameterPanel::rowClicked, list_, &ListController::RowClicked);
-  connect(panel_, &ParameterPanel::rowDoubleClicked, list_, &ListController::RowDoubleClicked);
-  connect(panel_, &ParameterPanel::enterPressed, list_, &ListController::EnterPressed);
-  connect(panel_, &ParameterPanel::rowPressed, list_,
-          [this](int row, Qt::MouseButton b, const QPoint&) { list_->RowPressed(row, b); });
-  connect(panel_, &ParameterPanel::findChanged, list_, &ListController::FindChanged);
-  connect(panel_, &ParameterPanel::findEntered, list_, &ListController::FindEntered);
-  connect(panel_, &ParameterPanel::sortClicked, list_, [this](bool) { list_->RebuildList(); });
-  connect(panel_, &ParameterPanel::uncheckAllClicked, list_, &ListController::UncheckAll);
-  connect(panel_, &ParameterPanel::relAbsClicked, this, [this](bool on) {
-    try {
-      curves_->RelAbsClicked(on);
-    } catch (const std::exception& e) {
-      // A column read on demand failed (the file changed under us).
-      showMessage(QString::fromStdString(e.what()));
-    }
-    if (markProjectModified) markProjectModified();
-    Chart1_->replot();
-    UpdateCommands();
-  });
-  connect(panel_, &ParameterPanel::logDecClicked, this, [this](bool on) {
-    if (markProjectModified) markProjectModified();
-    curves_->LogDecClicked(on);
-    Chart1_->replot();
-    UpdateCommands();
-  });
-  connect(list_, &ListController::viewChanged, this, [this] {
-    if (markProjectModified) markProjectModified();
-    UpdateCommands();
-  });
-  connect(list_, &ListController::columnError, this, [this](const QString& text) { showMessage(text); });
-
-  showMessage = [this](const QString& text) { QMessageBox::warning(this, "Warning", text); };
-  chooseFile = [this](const QString& title) {
-    QFileDialog dialog(this, title, OutDir_.isEmpty() ? StartDir_ : OutDir_);
-    dialog.setNameFilters({"All (*)", "*.res (*.res)"});
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile("selvar");
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
-  };
-
+  Wire();
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   resize(1230, 878);
-  UpdateCommands();
+  Render({});
 }
 
-TSelvarForm::~TSelvarForm() { loader_->CancelAndWait(); }
-
-QCustomPlot* TSelvarForm::Chart1() const { return Chart1_; }
-
-QListWidget* TSelvarForm::CheckListBox1() const { return panel_->CheckListBox1(); }
+TSelvarForm::~TSelvarForm() { context_->Loader().CancelAndWait(); }
 
 void TSelvarForm::BuildLayout() {
   auto* central = new QWidget(this);
@@ -143,17 +73,17 @@ void TSelvarForm::BuildLayout() {
   auto* split = new QSplitter(Qt::Horizontal, central);
 
   auto* left = new QSplitter(Qt::Vertical, split);
-  panel_ = new ParameterPanel(left);
-  Memo1_ = new QPlainTextEdit(left);
-  Memo1_->setObjectName("Memo1");
-  Memo1_->setReadOnly(true);
-  Memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  panel_ = new ParameterPanel(context_->Model(), left);
+  logPane_ = new QPlainTextEdit(left);
+  logPane_->setObjectName("Memo1");
+  logPane_->setReadOnly(true);
+  logPane_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont mono(QStringLiteral("Courier New"));
   mono.setStyleHint(QFont::Monospace);
   mono.setPixelSize(12);
-  Memo1_->setFont(mono);
+  logPane_->setFont(mono);
   left->addWidget(panel_);
-  left->addWidget(Memo1_);
+  left->addWidget(logPane_);
   left->setStretchFactor(0, 3);
   left->setStretchFactor(1, 2);
   left->setSizes({520, 260});
@@ -162,28 +92,28 @@ void TSelvarForm::BuildLayout() {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->setSpacing(2);
-  Panel3_ = new QLabel(right);
-  Panel3_->setObjectName("Panel3");
-  Panel3_->setAlignment(Qt::AlignCenter);
-  QFont bold = Panel3_->font();
+  criteriaLabel_ = new QLabel(right);
+  criteriaLabel_->setObjectName("Panel3");
+  criteriaLabel_->setAlignment(Qt::AlignCenter);
+  QFont bold = criteriaLabel_->font();
   bold.setBold(true);
-  Panel3_->setFont(bold);
-  Panel3_->hide();
-  rightLayout->addWidget(Panel3_);
-  Chart1_ = new ChartView(right);
-  rightLayout->addWidget(Chart1_, 1);
+  criteriaLabel_->setFont(bold);
+  criteriaLabel_->hide();
+  rightLayout->addWidget(criteriaLabel_);
+  chart_ = new ChartView(right);
+  rightLayout->addWidget(chart_, 1);
   auto* labels = new QHBoxLayout;
-  FilNam1_ = new QLabel(right);
-  FilNam1_->setObjectName("FilNam1");
-  FilNam2_ = new QLabel(right);
-  FilNam2_->setObjectName("FilNam2");
-  for (QLabel* l : {FilNam1_, FilNam2_}) {
+  pathLabel1_ = new QLabel(right);
+  pathLabel1_->setObjectName("FilNam1");
+  pathLabel2_ = new QLabel(right);
+  pathLabel2_->setObjectName("FilNam2");
+  for (QLabel* l : {pathLabel1_, pathLabel2_}) {
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
-  FilNam2_->hide();
-  labels->addWidget(FilNam1_, 1);
-  labels->addWidget(FilNam2_, 1);
+  pathLabel2_->hide();
+  labels->addWidget(pathLabel1_, 1);
+  labels->addWidget(pathLabel2_, 1);
   rightLayout->addLayout(labels);
 
   split->addWidget(left);
@@ -194,20 +124,20 @@ void TSelvarForm::BuildLayout() {
   outer->addWidget(split, 1);
 
   // The command console comes later; its panel sits collapsed and disabled.
-  CmdPanel_ = new QFrame(central);
-  CmdPanel_->setObjectName("CmdPanel");
-  CmdPanel_->setFrameShape(QFrame::StyledPanel);
-  CmdPanel_->setFixedHeight(14);
-  CmdPanel_->setEnabled(false);
-  outer->addWidget(CmdPanel_);
+  cmdPanel_ = new QFrame(central);
+  cmdPanel_->setObjectName("CmdPanel");
+  cmdPanel_->setFrameShape(QFrame::StyledPanel);
+  cmdPanel_->setFixedHeight(14);
+  cmdPanel_->setEnabled(false);
+  outer->addWidget(cmdPanel_);
   setCentralWidget(central);
 
-  ProgressBar1_ = new QProgressBar(Chart1_);
-  ProgressBar1_->setObjectName("ProgressBar1");
-  ProgressBar1_->setRange(0, 100);
-  ProgressBar1_->setValue(0);
-  ProgressBar1_->setTextVisible(false);
-  ProgressBar1_->hide();
+  progressBar_ = new QProgressBar(chart_);
+  progressBar_->setObjectName("ProgressBar1");
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
+  progressBar_->hide();
 }
 
 void TSelvarForm::BuildMenus() {
@@ -217,6 +147,7 @@ void TSelvarForm::BuildMenus() {
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto addMenu = [&](const QString& title, QMenu*& menu) {
     menu = new QMenu(title, this);
+    menu->setObjectName(title + "Menu");
     auto* button = new QToolButton(bar);
     button->setText(title);
     button->setMenu(menu);
@@ -232,82 +163,110 @@ void TSelvarForm::BuildMenus() {
   addMenu("Help", helpMenu_);
   bar->addSeparator();
 
-  Open1_ = new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "Open file...", this);
-  Open1_->setShortcut(QKeySequence("Ctrl+O"));
-  Compare1_ = new QAction("Compare...", this);
-  Compare1_->setShortcut(QKeySequence("Ctrl+R"));
-  Refresh1_ = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), "Refresh", this);
-  Refresh1_->setShortcut(QKeySequence(Qt::Key_F5));
-  Exit1_ = new QAction("Exit", this);
-  Exit1_->setShortcut(QKeySequence("Ctrl+Q"));
-  for (QAction* a : {Open1_, Compare1_, Refresh1_, Exit1_}) addAction(a);  // shortcuts work without the menu open
-  fileMenu_->addAction(Open1_);
-  fileMenu_->addAction(Compare1_);
-  fileMenu_->addAction(Refresh1_);
+  auto action = [&](const QString& name, const QString& text, const QKeySequence& key, const QIcon& icon = {}) {
+    auto* a = new QAction(icon, text, this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    addAction(a);  // shortcuts work without the menu open
+    context_->AddAction(name, a);
+    return a;
+  };
+  openAction_ = action("Open1", "Open file...", QKeySequence("Ctrl+O"), style()->standardIcon(QStyle::SP_DialogOpenButton));
+  compareAction_ = action("Compare1", "Compare...", QKeySequence("Ctrl+R"));
+  refreshAction_ = action("Refresh1", "Refresh", QKeySequence(Qt::Key_F5), style()->standardIcon(QStyle::SP_BrowserReload));
+  exitAction_ = action("Exit1", "Exit", QKeySequence("Ctrl+Q"));
+  fileMenu_->addAction(openAction_);
+  fileMenu_->addAction(compareAction_);
+  fileMenu_->addAction(refreshAction_);
   fileMenu_->addSeparator();
-  fileMenu_->addAction(Exit1_);
+  fileMenu_->addAction(exitAction_);
 
-  OpenBtn_ = new QToolButton(bar);
-  OpenBtn_->setObjectName("OpenBtn");
-  OpenBtn_->setIcon(Open1_->icon());
-  OpenBtn_->setToolTip("Open file");
-  bar->addWidget(OpenBtn_);
-
-  connect(Open1_, &QAction::triggered, this, &TSelvarForm::Open1Click);
-  connect(OpenBtn_, &QToolButton::clicked, this, &TSelvarForm::Open1Click);
-  connect(Compare1_, &QAction::triggered, this, &TSelvarForm::Compare1Click);
-  connect(Refresh1_, &QAction::triggered, this, &TSelvarForm::Refresh1Click);
-  connect(Exit1_, &QAction::triggered, this, &QWidget::close);
+  openButton_ = new QToolButton(bar);
+  openButton_->setObjectName("OpenBtn");
+  openButton_->setIcon(openAction_->icon());
+  openButton_->setToolTip("Open file");
+  bar->addWidget(openButton_);
 }
 
-bool TSelvarForm::IsLoading() const { return loader_->Busy(); }
+void TSelvarForm::Wire() {
+  AppContext& c = *context_;
+  connect(openAction_, &QAction::triggered, files_, &FileCommands::Open1Click);
+  connect(openButton_, &QToolButton::clicked, files_, &FileCommands::Open1Click);
+  connect(compareAction_, &QAction::triggered, files_, &FileCommands::Compare1Click);
+  connect(refreshAction_, &QAction::triggered, files_, &FileCommands::Refresh1Click);
+  connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
-Availability TSelvarForm::Commands() const {
-  AvailabilityState st;
-  st.fileNamed = fileNamed_;
-  st.loading = loader_->Busy();
-  st.loaded = session_ != nullptr;
-  if (session_) {
-    st.compareMode = session_->CompareMode;
-    st.sameTime = session_->SameTime;
-    st.convertAllowed = session_->ConvertAllowed;
-    st.movieAllowed = session_->MovieAllowed;
-    st.sortAllowed = session_->SortAllowed;
-    st.relAbsAllowed = session_->RelAbsAllowed;
+  connect(panel_, &ParameterPanel::rowTicked, curves_, &CurveCommands::TickRow);
+  connect(panel_, &ParameterPanel::rowClicked, curves_, &CurveCommands::RowClicked);
+  connect(panel_, &ParameterPanel::rowDoubleClicked, curves_, &CurveCommands::RowDoubleClicked);
+  connect(panel_, &ParameterPanel::rowSelected, curves_, &CurveCommands::RowSelected);
+  connect(panel_, &ParameterPanel::enterPressed, curves_, &CurveCommands::EnterPressed);
+  connect(panel_, &ParameterPanel::rowPressed, curves_,
+          [this](int row, Qt::MouseButton b, const QPoint&) { curves_->RowPressed(row, b); });
+  connect(panel_, &ParameterPanel::findChanged, curves_, &CurveCommands::FindChanged);
+  connect(panel_, &ParameterPanel::findEntered, curves_, &CurveCommands::FindChanged);
+  connect(panel_, &ParameterPanel::sortClicked, curves_, &CurveCommands::SortClicked);
+  connect(panel_, &ParameterPanel::uncheckAllClicked, curves_, &CurveCommands::UncheckAll);
+  connect(panel_, &ParameterPanel::relAbsClicked, curves_, &CurveCommands::RelAbsClicked);
+  connect(panel_, &ParameterPanel::logDecClicked, curves_, &CurveCommands::LogDecClicked);
+
+  connect(&c, &AppContext::changed, this, &TSelvarForm::Render);
+  connect(&c, &AppContext::busyChanged, this, &TSelvarForm::ShowBusy);
+  connect(&c, &AppContext::progress, progressBar_, [this](int position) {
+    if (progressBar_->isVisible()) progressBar_->setValue(position);
+  });
+  connect(&c, &AppContext::logChanged, this, [this] { logPane_->setPlainText(context_->Log().join('\n')); });
+  connect(&c, &AppContext::loadFinished, this, [this](bool ok) {
+    if (ok) panel_->findChild<QWidget*>("CheckListBox1")->setFocus();
+    emit loadFinished(ok);
+  });
+}
+
+void TSelvarForm::Render(const ViewChange& change) {
+  const ViewModel& m = context_->Model();
+  chart_->Render(m, change);
+  panel_->Render(change);
+  const RunFiles& f = m.files;
+  setWindowTitle(BaseTitle() + QString::fromStdString(f.Caption));
+  for (int n : {1, 2}) {
+    QLabel* l = n == 1 ? pathLabel1_ : pathLabel2_;
+    const QString text = QString::fromStdString(f.PathLabel[n]);
+    l->setText(text);
+    l->setToolTip(text);
   }
-  st.curveCount = ctx_.curves.CurveCount;
-  st.logDecAllowed = ctx_.curves.LogDecAllowed;
-  st.relScale = ctx_.curves.RelScale;
-  st.logScale = ctx_.curves.LogScale;
-  return CommandAvailability(st);
+  pathLabel2_->setVisible(f.PathLabel2Shown);
+  criteriaLabel_->setText(QString::fromStdString(m.CriteriaLine));
+  criteriaLabel_->setVisible(!m.CriteriaLine.empty());
+  UpdateCommands();
 }
 
 void TSelvarForm::UpdateCommands() {
-  const Availability a = Commands();
-  const bool busy = loader_->Busy();
-  Open1_->setEnabled(!busy);
-  OpenBtn_->setEnabled(!busy);
-  Compare1_->setEnabled(!busy);
-  Refresh1_->setEnabled(a.Refresh);
-  panel_->Edit1()->setEnabled(a.Search);
-  panel_->SortAbc()->setEnabled(a.SortAbc);
-  panel_->RelAbs()->setEnabled(a.RelAbs);
-  panel_->LogDec()->setEnabled(a.LogDec);
-  panel_->UnCheckAll()->setEnabled(a.UnCheckAll);
-  panel_->CheckListBox1()->setEnabled(!busy);
-  panel_->RelAbs()->setChecked(ctx_.curves.RelScale);
-  panel_->LogDec()->setChecked(ctx_.curves.LogScale);
-  CmdPanel_->setEnabled(a.CmdPanel);
+  const Availability a = context_->Commands();
+  const bool busy = context_->Busy();
+  openAction_->setEnabled(!busy);
+  openButton_->setEnabled(!busy);
+  compareAction_->setEnabled(!busy);
+  refreshAction_->setEnabled(a.Refresh);
+  panel_->SetEnabledCommands(a.Search, a.SortAbc, a.RelAbs, a.LogDec, a.UnCheckAll, !busy);
+  const ViewModel& m = context_->Model();
+  panel_->SetSwitches(m.SortAbc, m.axes.RelScale, m.axes.LogScale);
+  cmdPanel_->setEnabled(a.CmdPanel);
 }
 
-void TSelvarForm::DetachedWindowClosed(int l) {
-  QString caption;
-  switch (l / 100) {
-    case 1: caption = QString("Plot%1").arg(l % 100); break;
-    case 2: caption = QString("PlotExpr%1").arg(l % 100); break;
-    case 3: caption = "MovieForm"; break;
-    default: return;
+void TSelvarForm::ShowBusy(bool busy) {
+  if (busy) {
+    PositionOverlays();
+    progressBar_->setValue(0);
+    progressBar_->show();
+  } else {
+    progressBar_->setValue(0);
+    progressBar_->hide();
   }
+  UpdateCommands();
+}
+
+void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) {
+  const QString caption = id.Caption();
   for (QAction* a : windowMenu_->actions())
     if (a->text() == caption) {
       windowMenu_->removeAction(a);
@@ -316,45 +275,10 @@ void TSelvarForm::DetachedWindowClosed(int l) {
     }
 }
 
-QStringList TSelvarForm::LogLines() const { return Memo1_->toPlainText().split('\n'); }
-
-void TSelvarForm::ShowErrorCode(int code) {
-  QString text = QString::fromStdString(ErrorText(code));
-  if (text.isEmpty()) text = QString("Error %1").arg(code);
-  showMessage(text);
-}
-
-void TSelvarForm::FailLoad(int code) {
-  ProgressBar1_->setValue(0);
-  ProgressBar1_->hide();
-  fileNamed_ = false;
-  setWindowTitle(BaseTitle());
-  ClearLoadedData();
-  for (QLabel* l : {FilNam1_, FilNam2_}) {
-    l->clear();
-    l->setToolTip(QString());
-  }
-  FilNam2_->hide();
-  UpdateCommands();
-  ShowErrorCode(code);
-}
-
-void TSelvarForm::ClearLoadedData() {
-  ctx_.session = nullptr;
-  session_.reset();
-  ctx_.curves.CurveCount = 0;
-  ctx_.curves.CurSlot = 0;
-}
-
-void TSelvarForm::ShowProgress(int position) {
-  if (!ProgressBar1_->isVisible()) return;
-  ProgressBar1_->setValue(position);
-}
-
 void TSelvarForm::PositionOverlays() {
-  const QRect r = Chart1_->rect();
-  ProgressBar1_->setGeometry(8, r.height() - 36, std::max(50, r.width() - 16), 18);
-  Chart1_->PlaceLegend();
+  const QRect r = chart_->rect();
+  progressBar_->setGeometry(8, r.height() - 36, std::max(50, r.width() - 16), 18);
+  chart_->PlaceLegend();
 }
 
 void TSelvarForm::resizeEvent(QResizeEvent* event) {
@@ -363,7 +287,7 @@ void TSelvarForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSelvarForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && !IsLoading()) event->acceptProposedAction();
+  if (event->mimeData()->hasUrls() && !context_->Busy()) event->acceptProposedAction();
 }
 
 void TSelvarForm::dropEvent(QDropEvent* event) {
@@ -372,16 +296,16 @@ void TSelvarForm::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths << url.toLocalFile();
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
-  DropFiles(paths);
+  files_->DropFiles(paths);
 }
 
 void TSelvarForm::closeEvent(QCloseEvent* event) {
-  if (leaveProject && !leaveProject()) {
+  if (context_->leaveProject && !context_->leaveProject()) {
     event->ignore();
     return;
   }
-  loader_->CancelAndWait();
-  ClearLoadedData();
-  if (saveSettings) saveSettings();
+  context_->Loader().CancelAndWait();
+  context_->Model().ClearLoadedData();
+  if (context_->saveSettings) context_->saveSettings();
   event->accept();
 }

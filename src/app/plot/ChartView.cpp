@@ -1,8 +1,13 @@
 #include "app/plot/ChartView.h"
 
-#include "app/plot/PictureTicker.h"
+#include <QVBoxLayout>
 
-using trendix::AxisRange;
+#include "app/plot/PictureTicker.h"
+#include "core/analysis/AxisRules.h"
+#include "core/session/ViewModel.h"
+
+using trendix::ViewChange;
+using trendix::ViewModel;
 
 namespace {
 
@@ -22,56 +27,55 @@ void StyleAxis(QCPAxis* axis) {
 
 }  // namespace
 
-ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   setObjectName("Chart1");
-  setBackground(Qt::white);
-  setPlottingHint(QCP::phFastPolylines, true);
-  setNoAntialiasingOnDrag(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  plot_ = new QCustomPlot(this);
+  plot_->setObjectName("Chart1Plot");
+  layout->addWidget(plot_);
+  plot_->setBackground(Qt::white);
+  plot_->setPlottingHint(QCP::phFastPolylines, true);
+  plot_->setNoAntialiasingOnDrag(true);
   setMinimumSize(200, 150);
 
   timeTicker_.reset(new PictureTicker(trendix::kPlainAxisFormat));
   timeTicker_->setTickCount(10);
   timeTicker_->setTickStepStrategy(QCPAxisTicker::tssReadability);
-  xAxis->setTicker(timeTicker_);
-  xAxis->setLabel(QString::fromUtf8("Время, с"));
-  StyleAxis(xAxis);
+  plot_->xAxis->setTicker(timeTicker_);
+  plot_->xAxis->setLabel(QString::fromUtf8("Время, с"));
+  StyleAxis(plot_->xAxis);
   valueTicker_.reset(new PictureTicker(trendix::kInitialAxisFormat));
   logTicker_.reset(new PictureLogTicker(trendix::kPlainAxisFormat));
   logTicker_->setSubTickCount(8);
-  yAxis->setTicker(valueTicker_);
-  StyleAxis(yAxis);
-  for (QCPAxis* a : {xAxis, yAxis}) a->ticker()->setTickCount(10);
-  yAxis->setVisible(false);
-  yAxis->setRange(trendix::kOpenAxisMin, trendix::kOpenAxisMax);
-  xAxis2->setVisible(false);
-  yAxis2->setVisible(false);
+  plot_->yAxis->setTicker(valueTicker_);
+  StyleAxis(plot_->yAxis);
+  for (QCPAxis* a : {plot_->xAxis, plot_->yAxis}) a->ticker()->setTickCount(10);
+  plot_->yAxis->setVisible(false);
+  plot_->yAxis->setRange(trendix::kOpenAxisMin, trendix::kOpenAxisMax);
+  plot_->xAxis2->setVisible(false);
+  plot_->yAxis2->setVisible(false);
 
+  QCPLegend* legend = plot_->legend;
   legend->setVisible(false);
   legend->setFont(Font("Courier New", 13, false));
   legend->setIconSize(35, 14);
   legend->setBrush(Qt::white);
   legend->setBorderPen(QPen(QColor(0x80, 0x80, 0x80)));
-  axisRect()->insetLayout()->setInsetPlacement(0, QCPLayoutInset::ipFree);
-
-  // Series 0: the time marker; series 1 and 2: the first two curve slots.
-  QCPGraph* marker = addGraph();
-  marker->setPen(QPen(Qt::red, 1));
-  marker->removeFromLegend();
-  Series(1)->setPen(QPen(ToQColor(0x000000), 2));
-  Series(2)->setPen(QPen(ToQColor(0x0000FF), 2));
-  Series(2)->removeFromLegend();
+  plot_->axisRect()->insetLayout()->setInsetPlacement(0, QCPLayoutInset::ipFree);
+  Series(0);
 }
 
 QCPGraph* ChartView::Series(int s) {
-  while (graphCount() <= s) {
-    QCPGraph* g = addGraph();
+  while (plot_->graphCount() <= s) {
+    QCPGraph* g = plot_->addGraph();
     g->setPen(QPen(Qt::black, 2));
     g->setLineStyle(QCPGraph::lsLine);
     g->setScatterStyle(QCPScatterStyle::ssNone);
     g->setAdaptiveSampling(true);
     g->removeFromLegend();
   }
-  return graph(s);
+  return plot_->graph(s);
 }
 
 QColor ChartView::ToQColor(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -81,15 +85,74 @@ uint32_t ChartView::FromQColor(const QColor& c) {
          (static_cast<uint32_t>(c.blue()) << 16);
 }
 
-void ChartView::SetSeriesColor(int s, uint32_t bgr) {
-  QCPGraph* g = Series(s);
-  QPen pen = g->pen();
-  pen.setColor(ToQColor(bgr));
-  g->setPen(pen);
+void ChartView::Render(const ViewModel& m, const ViewChange& c) {
+  const int slotCount = m.SlotCount();
+  while (plot_->graphCount() > slotCount) plot_->removeGraph(plot_->graphCount() - 1);
+  Series(slotCount - 1);
+  for (int s = 0; s < slotCount; ++s) {
+    const trendix::CurveStyle& st = m.Style(s);
+    QCPGraph* g = plot_->graph(s);
+    g->setPen(QPen(ToQColor(st.color), st.width));
+    g->setVisible(st.lineVisible);
+    g->setScatterStyle(st.pointsVisible ? QCPScatterStyle(QCPScatterStyle::ssDisc, st.pointSize)
+                                        : QCPScatterStyle(QCPScatterStyle::ssNone));
+    if (s > 0 && m.InLegend(s)) g->setName(QString::fromStdString(m.SeriesName(s)));
+  }
+  auto sync = [&](int s) {
+    if (s < 0 || s >= slotCount) return;
+    const trendix::CurvePoints& p = m.Points(s);
+    if (p.y.empty())
+      plot_->graph(s)->data()->clear();
+    else
+      SetSeriesPoints(s, m.TimeOf(p.file), p.y);
+  };
+  if (c.allPoints) {
+    for (int s = 0; s < slotCount; ++s) sync(s);
+  } else {
+    for (int s : c.points) sync(s);
+  }
+  SyncLegend(m);
+
+  const trendix::AxisState& a = m.axes;
+  QCPAxis* y = plot_->yAxis;
+  if (a.valueLog != ValueLog()) {
+    y->setScaleType(a.valueLog ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    if (a.valueLog)
+      y->setTicker(logTicker_);
+    else
+      y->setTicker(valueTicker_);
+  }
+  y->setVisible(a.valueVisible);
+  y->setLabel(QString::fromStdString(a.valueTitle));
+  y->setRange(a.valueMin, a.valueMax);
+  valueTicker_->SetPicture(a.valuePicture);
+  valueTicker_->SetIncrement(a.valueIncrement);
+  logTicker_->SetPicture(a.valuePicture);
+  plot_->xAxis->setRange(a.timeMin, a.timeMax > a.timeMin ? a.timeMax : a.timeMin + 1);
+  timeTicker_->SetIncrement(a.timeIncrement);
+
+  legendLeft_ = m.legend.left;
+  legendTop_ = m.legend.top;
+  plot_->legend->setVisible(m.legend.visible);
+  PlaceLegend();
+  plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-uint32_t ChartView::SeriesColorOf(int s) const {
-  return s < graphCount() ? FromQColor(graph(s)->pen().color()) : 0;
+void ChartView::SyncLegend(const ViewModel& m) {
+  // The legend lists the series in slot order: a curve that takes a freed
+  // slot shows up at its slot's line, not at the end.
+  QCPLegend* legend = plot_->legend;
+  std::vector<QCPGraph*> want;
+  for (int s = 1; s < plot_->graphCount(); ++s)
+    if (m.InLegend(s)) want.push_back(plot_->graph(s));
+  bool same = static_cast<int>(want.size()) == legend->itemCount();
+  for (size_t i = 0; same && i < want.size(); ++i) {
+    auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(static_cast<int>(i)));
+    same = item && item->plottable() == want[i];
+  }
+  if (same) return;
+  legend->clearItems();
+  for (QCPGraph* g : want) g->addToLegend();
 }
 
 void ChartView::SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y) {
@@ -100,77 +163,26 @@ void ChartView::SetSeriesPoints(int s, std::span<const double> x, std::span<cons
   Series(s)->data()->set(data, true);
 }
 
-void ChartView::ClearSeries(int s) {
-  if (s < graphCount()) graph(s)->data()->clear();
+uint32_t ChartView::SeriesColorOf(int s) const {
+  return s < plot_->graphCount() ? FromQColor(plot_->graph(s)->pen().color()) : 0;
 }
 
 std::vector<double> ChartView::SeriesValues(int s) const {
   std::vector<double> out;
-  if (s >= graphCount()) return out;
-  const auto data = graph(s)->data();
+  if (s >= plot_->graphCount()) return out;
+  const auto data = plot_->graph(s)->data();
   out.reserve(static_cast<size_t>(data->size()));
   for (auto it = data->constBegin(); it != data->constEnd(); ++it) out.push_back(it->value);
   return out;
 }
 
-void ChartView::SetSeriesInLegend(int s, bool in) {
-  QCPGraph* g = Series(s);
-  if (!in) {
-    g->removeFromLegend();
-    return;
-  }
-  if (legend->hasItemWithPlottable(g)) return;
-  // The legend lists the series in chart order: a curve that takes a freed
-  // slot shows up at its slot's line, not at the end.
-  std::vector<QCPGraph*> shown;
-  for (int i = 0; i < graphCount(); ++i)
-    if (i == s || legend->hasItemWithPlottable(graph(i))) shown.push_back(graph(i));
-  for (QCPGraph* x : shown) x->removeFromLegend();
-  for (QCPGraph* x : shown) x->addToLegend();
+bool ChartView::SeriesInLegend(int s) const {
+  return s < plot_->graphCount() && plot_->legend->hasItemWithPlottable(plot_->graph(s));
 }
 
-bool ChartView::SeriesInLegend(int s) const { return s < graphCount() && legend->hasItemWithPlottable(graph(s)); }
+int ChartView::PenWidth(int s) const { return s < plot_->graphCount() ? plot_->graph(s)->pen().width() : 0; }
 
-void ChartView::SetPenWidth(int s, int width) {
-  QCPGraph* g = Series(s);
-  QPen pen = g->pen();
-  pen.setWidth(width);
-  g->setPen(pen);
-}
-
-int ChartView::PenWidth(int s) const { return s < graphCount() ? graph(s)->pen().width() : 0; }
-
-void ChartView::ApplyValueRange(const AxisRange& r) {
-  yAxis->setRange(r.min, r.max);
-  // An inverted (or non-finite) range leaves the axis at the open limits
-  // with the label picture it had.
-  if (!r.applied) return;
-  valueTicker_->SetPicture(r.format);
-  valueTicker_->SetIncrement(r.increment);
-  logTicker_->SetPicture(r.format);
-}
-
-void ChartView::ResetValueAxis() {
-  yAxis->setVisible(false);
-  yAxis->setLabel(QString());
-  yAxis->setRange(trendix::kOpenAxisMin, trendix::kOpenAxisMax);
-  valueTicker_->SetIncrement(0);
-}
-
-void ChartView::SetValueLog(bool on) {
-  if (on == ValueLog()) return;
-  if (on) {
-    yAxis->setScaleType(QCPAxis::stLogarithmic);
-    yAxis->setTicker(logTicker_);
-  } else {
-    yAxis->setScaleType(QCPAxis::stLinear);
-    yAxis->setTicker(valueTicker_);
-  }
-}
-
-bool ChartView::ValueLog() const { return yAxis->scaleType() == QCPAxis::stLogarithmic; }
-
-void ChartView::SetValueAxisVisible(bool on) { yAxis->setVisible(on); }
+bool ChartView::ValueLog() const { return plot_->yAxis->scaleType() == QCPAxis::stLogarithmic; }
 
 std::string ChartView::ValuePicture() const { return valueTicker_->Picture(); }
 
@@ -180,23 +192,19 @@ QString ChartView::ValueTickLabel(double v) const {
   return QString::fromStdString(trendix::FormatPicture(v, valueTicker_->Picture()));
 }
 
-void ChartView::SetTimeRange(double lo, double hi, double increment) {
-  xAxis->setRange(lo, hi > lo ? hi : lo + 1);
-  timeTicker_->SetIncrement(increment);
-}
-
-void ChartView::SetLegendVisible(bool on) {
-  legend->setVisible(on);
-  if (on) PlaceLegend();
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceLegend();
 }
 
 void ChartView::PlaceLegend() {
+  QCPLegend* legend = plot_->legend;
   if (!legend->visible()) return;
-  QCPAxisRect* rect = axisRect();
+  QCPAxisRect* rect = plot_->axisRect();
   const QRect area = rect->rect();
   if (area.width() <= 0 || area.height() <= 0) return;
   const QSize size = legend->minimumOuterSizeHint();
-  const int w = width();
+  const int w = plot_->width();
   int left = legendLeft_;
   // Keep the legend inside the plot area, a per cent of the width off its edges.
   if (left + size.width() > area.right()) left = area.right() - (w + 99) / 100 - size.width();

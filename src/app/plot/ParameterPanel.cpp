@@ -6,18 +6,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/plot/ChartView.h"
+#include "core/session/ViewModel.h"
 
 namespace {
-
-constexpr int kColorRole = Qt::UserRole + 1;
 
 // Upper-cases what is typed into the find field, keeping the cursor.
 class UpperCaseValidator : public QValidator {
@@ -48,184 +47,191 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ParameterPanel::ParameterPanel(QWidget* parent) : QWidget(parent) {
+// ------------------------------------------------------ ParameterListModel
+
+ParameterListModel::ParameterListModel(const trendix::ViewModel& model, QObject* parent)
+    : QAbstractListModel(parent), model_(model) {}
+
+int ParameterListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : model_.RowCount();
+}
+
+QVariant ParameterListModel::data(const QModelIndex& index, int role) const {
+  const int row = index.row();
+  switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(model_.RowText(row));
+    case Qt::CheckStateRole: return model_.RowTicked(row) ? Qt::Checked : Qt::Unchecked;
+    case Qt::ForegroundRole:
+      // The row's own colour would hide the disabled look.
+      if (!model_.RowEnabled(row)) return QVariant();
+      return ChartView::ToQColor(model_.RowColor(row));
+    default: return QVariant();
+  }
+}
+
+bool ParameterListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !index.isValid()) return false;
+  emit rowTicked(index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+Qt::ItemFlags ParameterListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
+  if (model_.RowEnabled(index.row())) f |= Qt::ItemIsEnabled;
+  return f;
+}
+
+void ParameterListModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+void ParameterListModel::RowsChanged() {
+  const int n = rowCount();
+  if (n > 0) emit dataChanged(index(0), index(n - 1));
+}
+
+// ---------------------------------------------------------- ParameterPanel
+
+ParameterPanel::ParameterPanel(const trendix::ViewModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName("ParameterPanel");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
 
-  title_ = new QLabel("Parameters", this);
-  QFont bold = title_->font();
+  titleLabel_ = new QLabel("Parameters", this);
+  QFont bold = titleLabel_->font();
   bold.setBold(true);
-  title_->setFont(bold);
-  layout->addWidget(title_);
+  titleLabel_->setFont(bold);
+  layout->addWidget(titleLabel_);
 
-  find_ = new QLineEdit(this);
-  find_->setObjectName("Edit1");
-  find_->setPlaceholderText("Find...");
-  find_->setToolTip("Find...");
-  find_->setValidator(new UpperCaseValidator(find_));
-  find_->installEventFilter(this);
-  layout->addWidget(find_);
+  findEdit_ = new QLineEdit(this);
+  findEdit_->setObjectName("Edit1");
+  findEdit_->setPlaceholderText("Find...");
+  findEdit_->setToolTip("Find...");
+  findEdit_->setValidator(new UpperCaseValidator(findEdit_));
+  findEdit_->installEventFilter(this);
+  layout->addWidget(findEdit_);
 
-  list_ = new QListWidget(this);
-  list_->setObjectName("CheckListBox1");
+  rows_ = new ParameterListModel(model, this);
+  listView_ = new QListView(this);
+  listView_->setObjectName("CheckListBox1");
   QFont mono(QStringLiteral("Courier New"));
   mono.setStyleHint(QFont::Monospace);
   mono.setPixelSize(13);
-  list_->setFont(mono);
-  list_->setUniformItemSizes(true);
-  list_->setItemDelegate(new RowDelegate(list_));
-  list_->setMinimumHeight(50);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->installEventFilter(this);
-  list_->viewport()->installEventFilter(this);
-  layout->addWidget(list_, 1);
+  listView_->setFont(mono);
+  // Uniform rows keep a list of a million parameters as fast as one of ten.
+  listView_->setUniformItemSizes(true);
+  listView_->setModel(rows_);
+  listView_->setItemDelegate(new RowDelegate(listView_));
+  listView_->setMinimumHeight(50);
+  listView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listView_->installEventFilter(this);
+  listView_->viewport()->installEventFilter(this);
+  layout->addWidget(listView_, 1);
 
   auto* groups = new QHBoxLayout;
   sortGroup_ = new QGroupBox("Sort", this);
   auto* sortLayout = new QVBoxLayout(sortGroup_);
   sortLayout->setContentsMargins(6, 2, 6, 2);
-  sort_ = new QCheckBox("Sort ABC", sortGroup_);
-  sort_->setChecked(true);
-  sortLayout->addWidget(sort_);
+  sortAbcBox_ = new QCheckBox("Sort ABC", sortGroup_);
+  sortAbcBox_->setObjectName("SortABC");
+  sortAbcBox_->setChecked(true);
+  sortLayout->addWidget(sortAbcBox_);
   groups->addWidget(sortGroup_, 0, Qt::AlignTop);
   scaleGroup_ = new QGroupBox("Scale", this);
   auto* scaleLayout = new QVBoxLayout(scaleGroup_);
   scaleLayout->setContentsMargins(6, 2, 6, 2);
   scaleLayout->setSpacing(0);
-  relAbs_ = new QCheckBox("Rel/Abs", scaleGroup_);
-  logDec_ = new QCheckBox("Log/Dec", scaleGroup_);
-  scaleLayout->addWidget(relAbs_);
-  scaleLayout->addWidget(logDec_);
+  relAbsBox_ = new QCheckBox("Rel/Abs", scaleGroup_);
+  relAbsBox_->setObjectName("RelAbs");
+  logDecBox_ = new QCheckBox("Log/Dec", scaleGroup_);
+  logDecBox_->setObjectName("LogDec");
+  scaleLayout->addWidget(relAbsBox_);
+  scaleLayout->addWidget(logDecBox_);
   groups->addWidget(scaleGroup_);
   layout->addLayout(groups);
 
-  uncheck_ = new QPushButton("UnCheckAll", this);
-  layout->addWidget(uncheck_);
+  uncheckAllButton_ = new QPushButton("UnCheckAll", this);
+  uncheckAllButton_->setObjectName("UnCheckAll");
+  layout->addWidget(uncheckAllButton_);
 
-  messages_ = new QPlainTextEdit(this);
-  messages_->setObjectName("MessageBox");
-  messages_->setReadOnly(true);
-  messages_->setMaximumHeight(44);
-  layout->addWidget(messages_);
+  messageBox_ = new QPlainTextEdit(this);
+  messageBox_->setObjectName("MessageBox");
+  messageBox_->setReadOnly(true);
+  messageBox_->setMaximumHeight(44);
+  layout->addWidget(messageBox_);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{find_, sort_, relAbs_, logDec_, uncheck_}) w->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{findEdit_, sortAbcBox_, relAbsBox_, logDecBox_, uncheckAllButton_})
+    w->setEnabled(false);
 
-  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (!quiet_) emit rowTicked(list_->row(item), item->checkState() == Qt::Checked);
-  });
-  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit rowClicked(list_->row(item)); });
-  connect(list_, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { emit rowDoubleClicked(list_->row(item)); });
-  connect(find_, &QLineEdit::textChanged, this, &ParameterPanel::findChanged);
-  connect(sort_, &QCheckBox::clicked, this, &ParameterPanel::sortClicked);
-  connect(relAbs_, &QCheckBox::clicked, this, &ParameterPanel::relAbsClicked);
-  connect(logDec_, &QCheckBox::clicked, this, &ParameterPanel::logDecClicked);
-  connect(uncheck_, &QPushButton::clicked, this, &ParameterPanel::uncheckAllClicked);
+  connect(rows_, &ParameterListModel::rowTicked, this, &ParameterPanel::rowTicked);
+  connect(listView_, &QListView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
+  connect(listView_, &QListView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+  connect(listView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& i) { emit rowSelected(i.isValid() ? i.row() : -1); });
+  connect(findEdit_, &QLineEdit::textChanged, this, &ParameterPanel::findChanged);
+  connect(sortAbcBox_, &QCheckBox::clicked, this, &ParameterPanel::sortClicked);
+  connect(relAbsBox_, &QCheckBox::clicked, this, &ParameterPanel::relAbsClicked);
+  connect(logDecBox_, &QCheckBox::clicked, this, &ParameterPanel::logDecClicked);
+  connect(uncheckAllButton_, &QPushButton::clicked, this, &ParameterPanel::uncheckAllClicked);
+}
+
+void ParameterPanel::Render(const trendix::ViewChange& change) {
+  if (change.list)
+    rows_->Reset();
+  else if (change.rows)
+    rows_->RowsChanged();
+  if (change.selectRow >= 0) SelectRow(change.selectRow);
+}
+
+void ParameterPanel::SetSwitches(bool sortAbc, bool relAbs, bool logDec) {
+  sortAbcBox_->setChecked(sortAbc);
+  relAbsBox_->setChecked(relAbs);
+  logDecBox_->setChecked(logDec);
+}
+
+void ParameterPanel::SetEnabledCommands(bool search, bool sortAbc, bool relAbs, bool logDec, bool uncheckAll,
+                                        bool list) {
+  findEdit_->setEnabled(search);
+  sortAbcBox_->setEnabled(sortAbc);
+  relAbsBox_->setEnabled(relAbs);
+  logDecBox_->setEnabled(logDec);
+  uncheckAllButton_->setEnabled(uncheckAll);
+  listView_->setEnabled(list);
+}
+
+void ParameterPanel::SelectRow(int row) {
+  if (row < 0 || row >= rows_->rowCount()) return;
+  const QModelIndex i = rows_->index(row);
+  listView_->setCurrentIndex(i);
+  listView_->scrollTo(i);
+}
+
+int ParameterPanel::SelectedRow() const {
+  const QModelIndex i = listView_->currentIndex();
+  return i.isValid() ? i.row() : -1;
 }
 
 bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && watched == list_) {
-      emit enterPressed();
+    if (enter && watched == listView_) {
+      emit enterPressed(SelectedRow());
       return true;
     }
-    if (enter && watched == find_) {
-      emit findEntered();
+    if (enter && watched == findEdit_) {
+      emit findEntered(findEdit_->text());
+      listView_->setFocus();
       return true;
     }
   }
-  if (event->type() == QEvent::MouseButtonPress && watched == list_->viewport()) {
+  if (event->type() == QEvent::MouseButtonPress && watched == listView_->viewport()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
-    emit rowPressed(item ? list_->row(item) : -1, mouse->button(), mouse->globalPosition().toPoint());
+    const QModelIndex i = listView_->indexAt(mouse->position().toPoint());
+    emit rowPressed(i.isValid() ? i.row() : -1, mouse->button(), mouse->globalPosition().toPoint());
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void ParameterPanel::ClearRows() {
-  quiet_ = true;
-  list_->clear();
-  quiet_ = false;
-}
-
-void ParameterPanel::AddRow(const QString& text, uint32_t color) {
-  quiet_ = true;
-  auto* item = new QListWidgetItem(text, list_);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(Qt::Unchecked);
-  item->setData(kColorRole, color);
-  item->setForeground(ChartView::ToQColor(color));
-  quiet_ = false;
-}
-
-int ParameterPanel::RowCount() const { return list_->count(); }
-
-bool ParameterPanel::RowTicked(int row) const {
-  const QListWidgetItem* item = list_->item(row);
-  return item && item->checkState() == Qt::Checked;
-}
-
-void ParameterPanel::SetRowTicked(int row, bool ticked) {
-  if (QListWidgetItem* item = list_->item(row)) {
-    quiet_ = true;
-    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    quiet_ = false;
-  }
-}
-
-void ParameterPanel::SetRowColor(int row, uint32_t color) {
-  if (QListWidgetItem* item = list_->item(row)) {
-    quiet_ = true;
-    item->setData(kColorRole, color);
-    if (item->flags() & Qt::ItemIsEnabled) item->setForeground(ChartView::ToQColor(color));
-    quiet_ = false;
-  }
-}
-
-uint32_t ParameterPanel::RowColor(int row) const {
-  const QListWidgetItem* item = list_->item(row);
-  return item ? item->data(kColorRole).toUInt() : 0;
-}
-
-void ParameterPanel::SetRowEnabled(int row, bool enabled) {
-  if (QListWidgetItem* item = list_->item(row)) {
-    quiet_ = true;
-    item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
-    // The row's own colour would hide the disabled look.
-    item->setForeground(enabled ? ChartView::ToQColor(item->data(kColorRole).toUInt())
-                                : list_->palette().color(QPalette::Disabled, QPalette::Text));
-    quiet_ = false;
-  }
-}
-
-bool ParameterPanel::RowEnabled(int row) const {
-  const QListWidgetItem* item = list_->item(row);
-  return item && (item->flags() & Qt::ItemIsEnabled);
-}
-
-QString ParameterPanel::RowText(int row) const {
-  const QListWidgetItem* item = list_->item(row);
-  return item ? item->text() : QString();
-}
-
-void ParameterPanel::SelectRow(int row) {
-  if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
-}
-
-int ParameterPanel::SelectedRow() const { return list_->currentRow(); }
-
-void ParameterPanel::SetAllRowsEnabled(bool enabled) {
-  for (int r = 0; r < list_->count(); ++r) SetRowEnabled(r, enabled);
-}
-
-void ParameterPanel::ReplaceListItem(int row, const QString& text, uint32_t color) {
-  if (QListWidgetItem* item = list_->item(row)) {
-    quiet_ = true;
-    item->setText(text);
-    quiet_ = false;
-    SetRowColor(row, color);
-  }
 }

@@ -1,60 +1,71 @@
 #pragma once
+#include <QAbstractListModel>
 #include <QWidget>
 
 #include <cstdint>
+
+namespace trendix {
+class ViewModel;
+struct ViewChange;
+}  // namespace trendix
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 
+// The rows of the parameter list, read from the view model: the name, the
+// tick, the colour and whether a row can be used. A tick by the user is
+// reported, never stored here: the model decides and the list follows.
+class ParameterListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit ParameterListModel(const trendix::ViewModel& model, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  void Reset();
+  void RowsChanged();
+
+ signals:
+  void rowTicked(int row, bool ticked);
+
+ private:
+  const trendix::ViewModel& model_;
+};
+
 // The left panel: "Parameters", the find field, the check list of
 // parameters with coloured rows, the "Sort" and "Scale" groups,
-// "UnCheckAll" and the read-only message box. It only reports user events;
-// the list controller decides what they do.
+// "UnCheckAll" and the read-only message box. It renders the view model
+// and reports user events; the commands decide what they do.
 class ParameterPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit ParameterPanel(QWidget* parent = nullptr);
+  ParameterPanel(const trendix::ViewModel& model, QWidget* parent = nullptr);
 
-  QListWidget* CheckListBox1() const { return list_; }
-  QLineEdit* Edit1() const { return find_; }
-  QCheckBox* SortAbc() const { return sort_; }
-  QCheckBox* RelAbs() const { return relAbs_; }
-  QCheckBox* LogDec() const { return logDec_; }
-  QPushButton* UnCheckAll() const { return uncheck_; }
-  QPlainTextEdit* MessageBox() const { return messages_; }
-
-  // Row edits that raise no tick events.
-  void ClearRows();
-  void AddRow(const QString& text, uint32_t color);
-  int RowCount() const;
-  bool RowTicked(int row) const;
-  void SetRowTicked(int row, bool ticked);
-  void SetRowColor(int row, uint32_t color);
-  uint32_t RowColor(int row) const;
-  void SetRowEnabled(int row, bool enabled);
-  bool RowEnabled(int row) const;
-  QString RowText(int row) const;
+  void Render(const trendix::ViewChange& change);
+  // The switches follow the model; `enabled` per the command table.
+  void SetSwitches(bool sortAbc, bool relAbs, bool logDec);
+  void SetEnabledCommands(bool search, bool sortAbc, bool relAbs, bool logDec, bool uncheckAll, bool list);
   void SelectRow(int row);
   int SelectedRow() const;
-  void SetAllRowsEnabled(bool enabled);
-  // Replaces the text of row `row` and its colour object, as the row drawing
-  // shows it.
-  void ReplaceListItem(int row, const QString& text, uint32_t color);
+  ParameterListModel* Rows() const { return rows_; }
 
  signals:
   void rowTicked(int row, bool ticked);
   void rowClicked(int row);
   void rowDoubleClicked(int row);
-  void enterPressed();
+  void rowSelected(int row);
+  void enterPressed(int row);
   void rowPressed(int row, Qt::MouseButton button, const QPoint& globalPos);
   void findChanged(const QString& text);
-  void findEntered();
+  void findEntered(const QString& text);
   void sortClicked(bool ticked);
   void relAbsClicked(bool ticked);
   void logDecClicked(bool ticked);
@@ -64,15 +75,16 @@ class ParameterPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLabel* title_ = nullptr;
-  QLineEdit* find_ = nullptr;
-  QListWidget* list_ = nullptr;
+  const trendix::ViewModel& model_;
+  ParameterListModel* rows_ = nullptr;
+  QLabel* titleLabel_ = nullptr;
+  QLineEdit* findEdit_ = nullptr;
+  QListView* listView_ = nullptr;
   QGroupBox* sortGroup_ = nullptr;
-  QCheckBox* sort_ = nullptr;
+  QCheckBox* sortAbcBox_ = nullptr;
   QGroupBox* scaleGroup_ = nullptr;
-  QCheckBox* relAbs_ = nullptr;
-  QCheckBox* logDec_ = nullptr;
-  QPushButton* uncheck_ = nullptr;
-  QPlainTextEdit* messages_ = nullptr;
-  bool quiet_ = false;  // programmatic changes raise no tick events
+  QCheckBox* relAbsBox_ = nullptr;
+  QCheckBox* logDecBox_ = nullptr;
+  QPushButton* uncheckAllButton_ = nullptr;
+  QPlainTextEdit* messageBox_ = nullptr;
 };

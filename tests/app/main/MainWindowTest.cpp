@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,42 +41,40 @@ class MainWindowTest : public QObject {
   void startsWithBaseTitle() {
     TSelvarForm form;
     QCOMPARE(form.windowTitle(), QString("Trendix v1.17.5_xp"));
-    QVERIFY(form.Chart1() != nullptr);
+    QVERIFY(form.Chart() != nullptr);
   }
 
   void startsWithNothingLoaded() {
     TestWindow w;
-    QVERIFY(w->OpenAction()->isEnabled());
-    QVERIFY(w->CompareAction()->isEnabled());
-    QVERIFY(!w->RefreshAction()->isEnabled());
-    ParameterPanel* p = w->Panel();
-    for (QWidget* c : std::initializer_list<QWidget*>{p->Edit1(), p->SortAbc(), p->RelAbs(), p->LogDec(),
-                                                      p->UnCheckAll()})
-      QVERIFY(!c->isEnabled());
-    QVERIFY(p->SortAbc()->isChecked());
-    QVERIFY(!w->CmdPanel()->isEnabled());
-    QCOMPARE(w->CmdPanel()->height(), 14);
-    QVERIFY(w->ProgressBar1()->isHidden());
+    QVERIFY(w.Action("Open1")->isEnabled());
+    QVERIFY(w.Action("Compare1")->isEnabled());
+    QVERIFY(!w.Action("Refresh1")->isEnabled());
+    for (const char* name : {"Edit1", "SortABC", "RelAbs", "LogDec", "UnCheckAll"})
+      QVERIFY(!w.Find<QWidget>(name)->isEnabled());
+    QVERIFY(w.Find<QCheckBox>("SortABC")->isChecked());
+    QVERIFY(!w.Find<QFrame>("CmdPanel")->isEnabled());
+    QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
+    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w->FileMenu()->actions().size(), 5);
-    QCOMPARE(w->OpenAction()->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(w->CompareAction()->shortcut(), QKeySequence("Ctrl+R"));
-    QCOMPARE(w->RefreshAction()->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(w->ToolsMenu()->actions().isEmpty());
+    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 5);
+    QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
+    QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(w.Find<QMenu>("ToolsMenu")->actions().isEmpty());
   }
 
   void closedWindowsLeaveTheWindowMenu() {
     TestWindow w;
-    QMenu* menu = w->WindowMenu();
+    QMenu* menu = w.Find<QMenu>("WindowMenu");
     for (const char* t : {"Plot1", "Plot12", "PlotExpr1", "MovieForm"}) menu->addAction(t);
-    w->DetachedWindowClosed(112);
-    w->DetachedWindowClosed(201);
-    w->DetachedWindowClosed(105);  // no such item
+    w->DetachedWindowClosed({DetachedKind::Plot, 12});
+    w->DetachedWindowClosed({DetachedKind::PlotExpr, 1});
+    w->DetachedWindowClosed({DetachedKind::Plot, 5});  // no such item
     QStringList left;
     for (QAction* a : menu->actions()) left << a->text();
     QCOMPARE(left, (QStringList{"Plot1", "MovieForm"}));
-    w->DetachedWindowClosed(300);
-    w->DetachedWindowClosed(101);
+    w->DetachedWindowClosed({DetachedKind::Movie});
+    w->DetachedWindowClosed({DetachedKind::Plot, 1});
     QVERIFY(menu->actions().isEmpty());
   }
 
@@ -97,7 +96,7 @@ class MainWindowTest : public QObject {
     TempDir dir;
     const std::string path = MakeFile(dir, "run.res", static_cast<SelvarLayout>(layout), marker, 5);
     TestWindow w;
-    w->Options().readMode.mode = ReadModeOption::Total;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(path));
     QCOMPARE(w.dialogTitles, QStringList{"Open selvar"});
     const QStringList expect = {
@@ -115,26 +114,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Log(), expect);
     const QString p = QString::fromStdString(path);
     QCOMPARE(w->windowTitle(), "Trendix v1.17.5_xp " + p);
-    QCOMPARE(w->FilNam1()->text(), "Path1 = " + p);
-    QCOMPARE(w->FilNam1()->toolTip(), "Path1 = " + p);
-    QVERIFY(w->FilNam2()->isHidden());
-    QCOMPARE(w.List()->count(), 9);
+    QCOMPARE(w.Find<QLabel>("FilNam1")->text(), "Path1 = " + p);
+    QCOMPARE(w.Find<QLabel>("FilNam1")->toolTip(), "Path1 = " + p);
+    QVERIFY(w.Find<QLabel>("FilNam2")->isHidden());
+    QCOMPARE(w.RowCount(), 9);
     // Alphabetical by key, each key's columns in index order.
-    QCOMPARE(w.List()->item(0)->text(), QString("FLOW"));
-    QCOMPARE(w.List()->item(1)->text(), QString("P.CH6(1)"));
-    QCOMPARE(w.List()->item(5)->text(), QString("VOID.CH(1,1)"));
-    QCOMPARE(w.List()->item(6)->text(), QString("VOID.CH(2,1)"));
-    QVERIFY(w->RefreshAction()->isEnabled());
-    QVERIFY(w->Panel()->SortAbc()->isEnabled() && w->Panel()->SortAbc()->isChecked());
-    QVERIFY(w->Panel()->Edit1()->isEnabled());
-    QVERIFY(w->Panel()->UnCheckAll()->isEnabled());
-    QVERIFY(w->Panel()->RelAbs()->isEnabled());
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
-    QVERIFY(w->CmdPanel()->isEnabled());
-    QVERIFY(w->ProgressBar1()->isHidden());
-    QCOMPARE(w->Commands().Convert, layout == int(SelvarLayout::OldSegmented));
-    QCOMPARE(w->Chart()->xAxis->range().lower, 0.0);
-    QCOMPARE(w->Chart()->xAxis->range().upper, 1.0);
+    QCOMPARE(w.RowText(0), QString("FLOW"));
+    QCOMPARE(w.RowText(1), QString("P.CH6(1)"));
+    QCOMPARE(w.RowText(5), QString("VOID.CH(1,1)"));
+    QCOMPARE(w.RowText(6), QString("VOID.CH(2,1)"));
+    QVERIFY(w.Action("Refresh1")->isEnabled());
+    QVERIFY(w.Find<QCheckBox>("SortABC")->isEnabled() && w.Find<QCheckBox>("SortABC")->isChecked());
+    QVERIFY(w.Find<QLineEdit>("Edit1")->isEnabled());
+    QVERIFY(w.Find<QPushButton>("UnCheckAll")->isEnabled());
+    QVERIFY(w.Find<QCheckBox>("RelAbs")->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
+    QVERIFY(w.Find<QFrame>("CmdPanel")->isEnabled());
+    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QCOMPARE(w.Ctx().Commands().Convert, layout == int(SelvarLayout::OldSegmented));
+    QCOMPARE(w.Plot()->xAxis->range().lower, 0.0);
+    QCOMPARE(w.Plot()->xAxis->range().upper, 1.0);
   }
 
   void windowRefusesCommandsWhileLoading() {
@@ -144,36 +143,36 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Open(a));
     w.Tick("TEMP");
     w.answers.push_back(QString::fromStdString(a));
-    w->Open1Click();
+    w.Files().Open1Click();
     // The result is handed over by the event loop: until then the load runs.
-    QVERIFY(w->IsLoading());
-    QVERIFY(!w->OpenAction()->isEnabled() && !w->CompareAction()->isEnabled());
-    QVERIFY(!w->RefreshAction()->isEnabled());
+    QVERIFY(w.Ctx().Busy());
+    QVERIFY(!w.Action("Open1")->isEnabled() && !w.Action("Compare1")->isEnabled());
+    QVERIFY(!w.Action("Refresh1")->isEnabled());
     QVERIFY(!w.List()->isEnabled());
-    QVERIFY(!w->Panel()->SortAbc()->isEnabled());
-    QVERIFY(w->ProgressBar1()->isVisibleTo(w.form.get()));
+    QVERIFY(!w.Find<QCheckBox>("SortABC")->isEnabled());
+    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isVisibleTo(w.form.get()));
     QCOMPARE(w.Log(), QStringList{"************************"});
-    QCOMPARE(w.List()->count(), 0);
-    w->Refresh1Click();  // refused
-    w->DropFiles({QString::fromStdString(a)});
+    QCOMPARE(w.RowCount(), 0);
+    w.Files().Refresh1Click();  // refused
+    w.Files().DropFiles({QString::fromStdString(a)});
     QVERIFY(w.Wait());
-    QVERIFY(w->OpenAction()->isEnabled() && w->RefreshAction()->isEnabled() && w.List()->isEnabled());
-    QCOMPARE(w->Curves().CurveCount, 0);  // a new open starts without curves
-    QVERIFY(w->ProgressBar1()->isHidden());
+    QVERIFY(w.Action("Open1")->isEnabled() && w.Action("Refresh1")->isEnabled() && w.List()->isEnabled());
+    QCOMPARE(w.Model().curves.CurveCount, 0);  // a new open starts without curves
+    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
   }
 
   void seekModeReadsTheTickedColumn() {
     TempDir dir;
     const std::string path = MakeFile(dir, "seek.res", SelvarLayout::Unformatted, 4, 8);
     TestWindow w;
-    QCOMPARE(w->Options().readMode.mode, ReadModeOption::Seek);  // the default read mode
+    QCOMPARE(w.Model().options.readMode.mode, ReadModeOption::Seek);  // the default read mode
     QVERIFY(w.Open(path));
-    QVERIFY(w->Session()->File1.Values.Empty());
+    QVERIFY(w.Model().Session()->File1.Values.Empty());
     w.Tick("TEMP");
     const std::vector<double> y = w.Chart()->SeriesValues(1);
     QCOMPARE(int(y.size()), 8);
     QCOMPARE(y[7], test::CellValue(7, 0));
-    QCOMPARE(w->Session()->File1.ParMin[0], test::CellValue(0, 0));
+    QCOMPARE(w.Model().Session()->File1.ParMin[0], test::CellValue(0, 0));
   }
 
   void opensATextTable() {
@@ -189,8 +188,8 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(path));
     QVERIFY(w.Log().contains(">> 3 time1 points."));
-    QCOMPARE(w.List()->count(), 2);
-    QVERIFY(w->Commands().Convert);
+    QCOMPARE(w.RowCount(), 2);
+    QVERIFY(w.Ctx().Commands().Convert);
     w.Tick("P.CH6(2)");
     QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{200, 201, 202}));
   }
@@ -204,11 +203,11 @@ class MainWindowTest : public QObject {
     w.Tick("TEMP");
     QCOMPARE(w.messages.size(), 1);
     QVERIFY(w.messages[0].contains(QString::fromStdString(path)));
-    QVERIFY(w.List()->item(w.RowOf("TEMP"))->checkState() == Qt::Unchecked);
-    QCOMPARE(w->Curves().CurveCount, 0);
-    QVERIFY(!w->Commands().PlotCommands);
-    QVERIFY(!w.Chart()->yAxis->visible());
-    QVERIFY(!w.Chart()->legend->visible());
+    QVERIFY(!w.Checked(w.RowOf("TEMP")));
+    QCOMPARE(w.Model().curves.CurveCount, 0);
+    QVERIFY(!w.Ctx().Commands().PlotCommands);
+    QVERIFY(!w.Plot()->yAxis->visible());
+    QVERIFY(!w.Plot()->legend->visible());
   }
 
   void failedLoadsLeaveNothingLoaded_data() {
@@ -231,14 +230,14 @@ class MainWindowTest : public QObject {
     w.Tick("TEMP");
     QVERIFY(!w.Open(dir.Path(name.toStdString())));
     QCOMPARE(w.messages, QStringList{message});
-    QVERIFY(!w->RefreshAction()->isEnabled());
-    QVERIFY(w->OpenAction()->isEnabled() && w->CompareAction()->isEnabled());
+    QVERIFY(!w.Action("Refresh1")->isEnabled());
+    QVERIFY(w.Action("Open1")->isEnabled() && w.Action("Compare1")->isEnabled());
     QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle());
-    QVERIFY(w->FilNam1()->text().isEmpty());
-    QCOMPARE(w.List()->count(), 0);
+    QVERIFY(w.Find<QLabel>("FilNam1")->text().isEmpty());
+    QCOMPARE(w.RowCount(), 0);
     QVERIFY(w.Chart()->SeriesValues(1).empty());
-    QVERIFY(!w->Panel()->SortAbc()->isEnabled() && !w->Panel()->Edit1()->isEnabled());
-    QVERIFY(w->ProgressBar1()->isHidden());
+    QVERIFY(!w.Find<QCheckBox>("SortABC")->isEnabled() && !w.Find<QLineEdit>("Edit1")->isEnabled());
+    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
     QCOMPARE(w.Log().front(), QString("************************"));
   }
 
@@ -252,8 +251,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.messages.size(), 2);
     QVERIFY(w.messages[0].contains(".PL0"));
     QVERIFY(w.messages[1].contains("project"));
-    QCOMPARE(w.List()->count(), 0);
-    QVERIFY(w->Session() == nullptr);
+    QCOMPARE(w.RowCount(), 0);
+    QVERIFY(w.Model().Session() == nullptr);
   }
 
   void compareAsksForTwoFilesAndCancelKeepsFileOne() {
@@ -262,15 +261,15 @@ class MainWindowTest : public QObject {
     const std::string b = MakeFile(dir, "b.res", SelvarLayout::Unformatted, 4, 6);
     TestWindow w;
     w.answers = {QString::fromStdString(a), QString()};
-    w->Compare1Click();
+    w.Files().Compare1Click();
     QVERIFY(!w.Wait());
     QCOMPARE(w.dialogTitles, (QStringList{"Open selvar #1", "Open selvar #2"}));
-    QVERIFY(w->Session() == nullptr);
-    QVERIFY(w->RefreshAction()->isEnabled());
-    QCOMPARE(w->FilNam1()->text(), "Path1 = " + QString::fromStdString(a));
-    w->Refresh1Click();
+    QVERIFY(w.Model().Session() == nullptr);
+    QVERIFY(w.Action("Refresh1")->isEnabled());
+    QCOMPARE(w.Find<QLabel>("FilNam1")->text(), "Path1 = " + QString::fromStdString(a));
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
-    QVERIFY(!w->Session()->CompareMode);
+    QVERIFY(!w.Model().Session()->CompareMode);
 
     QVERIFY(w.Compare(a, b));
     const QStringList expect = {
@@ -288,10 +287,10 @@ class MainWindowTest : public QObject {
     };
     QCOMPARE(w.Log(), expect);
     QCOMPARE(w->windowTitle(), QString("Trendix v1.17.5_xp Compare a.res .VS. b.res"));
-    QVERIFY(w->FilNam2()->isVisibleTo(w.form.get()));
-    QCOMPARE(w->FilNam2()->text(), "Path2 = " + QString::fromStdString(b));
-    QVERIFY(w->Commands().FftRms);
-    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
+    QVERIFY(w.Find<QLabel>("FilNam2")->isVisibleTo(w.form.get()));
+    QCOMPARE(w.Find<QLabel>("FilNam2")->text(), "Path2 = " + QString::fromStdString(b));
+    QVERIFY(w.Ctx().Commands().FftRms);
+    QVERIFY(!w.Find<QCheckBox>("RelAbs")->isEnabled());
   }
 
   void compareOfDifferentStepsSwitchesFftOff() {
@@ -301,11 +300,11 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(w.Compare(a, b));
     QVERIFY(w.Log().contains(">> <dt_out> not equal. FFT switched off."));
-    const Availability c = w->Commands();
+    const Availability c = w.Ctx().Commands();
     QVERIFY(!c.FftRms && !c.SaveAllData && c.SaveAllPlots);
     w.Tick("A");
-    QVERIFY(!w->Commands().SaveAsData);
-    QVERIFY(w->Commands().PlotCommands);
+    QVERIFY(!w.Ctx().Commands().SaveAsData);
+    QVERIFY(w.Ctx().Commands().PlotCommands);
   }
 
   void failedCompareTurnsCompareModeOff() {
@@ -315,8 +314,8 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(!w.Compare(a, b));
     QCOMPARE(w.messages, QStringList{"No intersection of parameter lists"});
-    QVERIFY(!w->CompareMode());
-    QVERIFY(!w->RefreshAction()->isEnabled());
+    QVERIFY(!w.Model().CompareMode());
+    QVERIFY(!w.Action("Refresh1")->isEnabled());
   }
 
   void oldLayoutInSeekModeSwitchesTheOptionToTotal() {
@@ -325,8 +324,8 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(old));
     QCOMPARE(w.Log()[1], QString(">> Seek mode switched off."));
-    QCOMPARE(w->Options().readMode.mode, ReadModeOption::Total);
-    QVERIFY(!w->Session()->File1.Values.Empty());
+    QCOMPARE(w.Model().options.readMode.mode, ReadModeOption::Total);
+    QVERIFY(!w.Model().Session()->File1.Values.Empty());
   }
 
   void projectFilesGoToTheProjectOpener() {
@@ -335,11 +334,11 @@ class MainWindowTest : public QObject {
     test::WriteBytes(tdx, "[Regime]\r\nCompare=0\r\n");
     TestWindow w;
     QStringList opened;
-    w->openProject = [&](const QString& path) { opened << path; };
-    w->DropFiles({QString::fromStdString(tdx)});
+    w.Ctx().openProject = [&](const QString& path) { opened << path; };
+    w.Files().DropFiles({QString::fromStdString(tdx)});
     QCOMPARE(opened, QStringList{QString::fromStdString(tdx)});
-    QVERIFY(!w->IsLoading());
-    w->StartWithArguments({QString::fromStdString(tdx)});
+    QVERIFY(!w.Ctx().Busy());
+    w.Files().StartWithArguments({QString::fromStdString(tdx)});
     QCOMPARE(opened.size(), 2);
   }
 
@@ -350,16 +349,16 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(w.Compare(a, b));
     std::filesystem::rename(b, b + ".moved");  // the second run is away for a moment
-    w->Refresh1Click();
+    w.Files().Refresh1Click();
     QVERIFY(!w.Wait());
     QCOMPARE(w.messages.size(), 1);
     QVERIFY(w.messages[0].contains("b.res"));
-    QVERIFY(w->Session() == nullptr);
-    QVERIFY(w->RefreshAction()->isEnabled());
+    QVERIFY(w.Model().Session() == nullptr);
+    QVERIFY(w.Action("Refresh1")->isEnabled());
     std::filesystem::rename(b + ".moved", b);
-    w->Refresh1Click();
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
-    QVERIFY(w->Session()->CompareMode);
+    QVERIFY(w.Model().Session()->CompareMode);
   }
 
   void droppedFilesOpenOrCompare() {
@@ -369,19 +368,19 @@ class MainWindowTest : public QObject {
     const std::string c = MakeFile(dir, "c.res", SelvarLayout::Binary, 0, 4);
     const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
     TestWindow w;
-    w->DropFiles({qa});
+    w.Files().DropFiles({qa});
     QVERIFY(w.Wait());
-    QVERIFY(!w->Session()->CompareMode);
+    QVERIFY(!w.Model().Session()->CompareMode);
     QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " " + qa);
-    w->DropFiles({qa, qb, QString::fromStdString(c)});
+    w.Files().DropFiles({qa, qb, QString::fromStdString(c)});
     QVERIFY(w.Wait());
-    QVERIFY(w->Session()->CompareMode);
+    QVERIFY(w.Model().Session()->CompareMode);
     QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " Compare " + qa + " .VS. " + qb);
-    QCOMPARE(w->FilNam2()->text(), "Path2 = " + qb);
+    QCOMPARE(w.Find<QLabel>("FilNam2")->text(), "Path2 = " + qb);
     // The same file twice opens it once.
-    w->DropFiles({qb, qb});
+    w.Files().DropFiles({qb, qb});
     QVERIFY(w.Wait());
-    QVERIFY(!w->Session()->CompareMode);
+    QVERIFY(!w.Model().Session()->CompareMode);
 
   }
 
@@ -393,29 +392,29 @@ class MainWindowTest : public QObject {
     QDir::setCurrent(QString::fromStdString(dir.Dir().string()));
     {
       TestWindow w;  // the start directory is taken at creation
-      w->StartWithArguments({"a.res"});
+      w.Files().StartWithArguments({"a.res"});
       QVERIFY(w.Wait());
-      QCOMPARE(w->FilNam1()->text(), "Path1 = " + QDir::current().filePath("a.res"));
+      QCOMPARE(w.Find<QLabel>("FilNam1")->text(), "Path1 = " + QDir::current().filePath("a.res"));
     }
     {
       TestWindow w;
-      w->StartWithArguments({"a.res", QString::fromStdString(dir.Path("b.res"))});
+      w.Files().StartWithArguments({"a.res", QString::fromStdString(dir.Path("b.res"))});
       QVERIFY(w.Wait());
-      QVERIFY(w->Session()->CompareMode);
+      QVERIFY(w.Model().Session()->CompareMode);
     }
     {
       TestWindow w;
-      w->StartWithArguments({"missing.res"});
-      QVERIFY(!w->IsLoading());
+      w.Files().StartWithArguments({"missing.res"});
+      QVERIFY(!w.Ctx().Busy());
       QCOMPARE(w.messages, QStringList{"Selvar file does not exist"});
       QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " " + QDir::current().filePath("missing.res"));
-      QVERIFY(!w->RefreshAction()->isEnabled());
+      QVERIFY(!w.Action("Refresh1")->isEnabled());
     }
     {
       TestWindow w;
-      w->StartWithArguments({"a.res", "missing.res"});
+      w.Files().StartWithArguments({"a.res", "missing.res"});
       QCOMPARE(w.messages, QStringList{"Selvar file does not exist"});
-      QVERIFY(!w->CompareMode());
+      QVERIFY(!w.Model().CompareMode());
     }
     QDir::setCurrent(old);
   }
@@ -434,13 +433,13 @@ class MainWindowTest : public QObject {
     const std::vector<std::string> keys = {"A", "B", "C", "D"};
     const std::string path = MakeSignals(dir, "grow.res", keys, value, 10);
     TestWindow w;
-    w->Options().readMode.mode = static_cast<ReadModeOption>(mode);
+    w.Model().options.readMode.mode = static_cast<ReadModeOption>(mode);
     QVERIFY(w.Open(path));
     w.Tick("A");
     w.Tick("B");
     w.Tick("C");
     w.Tick("A", false);  // slot 1 free, B in 2, C in 3
-    w->Panel()->SortAbc()->click();  // file order
+    w.Find<QCheckBox>("SortABC")->click();  // file order
     const uint32_t colorC = w.Chart()->SeriesColorOf(3);
 
     // The simulation appends ten records.
@@ -457,10 +456,10 @@ class MainWindowTest : public QObject {
     WriteSelvar(path, more, append);
 
     const QStringList before = QDir::current().entryList(QDir::Files);
-    w->Refresh1Click();
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
     QVERIFY(w.Log().contains(">> 20 time1 points."));
-    QCOMPARE(w->Curves().CurveCount, 2);
+    QCOMPARE(w.Model().curves.CurveCount, 2);
     QCOMPARE(w.Slot("B"), 2);
     QCOMPARE(w.Slot("C"), 3);
     QCOMPARE(w.Slot("A"), -1);
@@ -469,10 +468,10 @@ class MainWindowTest : public QObject {
     const std::vector<double> y = w.Chart()->SeriesValues(3);
     QCOMPARE(int(y.size()), 20);
     QCOMPARE(y[19], value(19, 2));
-    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
-    QVERIFY(!w->Panel()->SortAbc()->isChecked());
-    QCOMPARE(w.List()->item(0)->text(), QString("A"));  // still file order
-    QCOMPARE(w.Chart()->yAxis->range().upper, SetAxisRange(1.05 * value(19, 2) - 0.05 * value(0, 2), value(0, 1), 10).max);
+    QVERIFY(w.Checked(w.RowOf("C")));
+    QVERIFY(!w.Find<QCheckBox>("SortABC")->isChecked());
+    QCOMPARE(w.RowText(0), QString("A"));  // still file order
+    QCOMPARE(w.Plot()->yAxis->range().upper, SetAxisRange(1.05 * value(19, 2) - 0.05 * value(0, 2), value(0, 1), 10).max);
     QCOMPARE(QDir::current().entryList(QDir::Files), before);  // nothing left behind
     QDir::setCurrent(old);
   }
@@ -484,11 +483,11 @@ class MainWindowTest : public QObject {
     TestWindow w;
     QVERIFY(w.Compare(a, b));
     w.Tick("B");
-    w->Refresh1Click();
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
-    QCOMPARE(w->Curves().CurveCount, 2);
-    QVERIFY(w.List()->item(w.RowOf("B"))->checkState() == Qt::Checked);
-    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("A")));
+    QCOMPARE(w.Model().curves.CurveCount, 2);
+    QVERIFY(w.Checked(w.RowOf("B")));
+    QVERIFY(!w.Model().RowEnabled(w.RowOf("A")));
     QCOMPARE(w->windowTitle(), QString("Trendix v1.17.5_xp Compare a.res .VS. b.res"));
   }
 
@@ -499,8 +498,8 @@ class MainWindowTest : public QObject {
     const std::string path = MakeFile(dir, "big.res", SelvarLayout::Binary, 0, 10);
     std::filesystem::resize_file(path, uintmax_t{300} << 20);
     TestWindow w;
-    w->Options().readMode.mode = ReadModeOption::Total;
-    w->Options().readMode.sizeLimitMB = 256;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
+    w.Model().options.readMode.sizeLimitMB = 256;
     QStringList labels;
     // The window's own part chooser runs on the window's thread while the load waits.
     QTimer::singleShot(50, [&] {
@@ -510,16 +509,16 @@ class MainWindowTest : public QObject {
       dialog->SelectPart(1);
       dialog->accept();
     });
-    w->StartWithArguments({QString::fromStdString(path)});
+    w.Files().StartWithArguments({QString::fromStdString(path)});
     QVERIFY(w.Wait());
     QCOMPARE(labels.size(), 2);
     QVERIFY(labels[0].startsWith("Part1 0 - "));
     QVERIFY(labels[1].startsWith("Part2 "));
-    const LoadedFile& f = w->Session()->File1;
+    const LoadedFile& f = w.Model().Session()->File1;
     QVERIFY(f.FirstRec > 0);
     QCOMPARE(f.LastRec, f.RecordCount - 1);
     QCOMPARE(f.Records(), f.LastRec - f.FirstRec + 1);
-    QCOMPARE(w->Session()->PartIndex, 1);
+    QCOMPARE(w.Model().Session()->PartIndex, 1);
   }
 
   void partChooserOffersTheParts() {

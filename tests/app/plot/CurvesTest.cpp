@@ -6,7 +6,6 @@
 
 #include "AppFixture.h"
 #include "core/analysis/AxisRules.h"
-#include "app/plot/ListController.h"
 #include "core/session/CurveSlots.h"
 
 using namespace trendix;
@@ -32,8 +31,8 @@ double Top(int k) { return 1.05 * Value(kRecords - 1, k) - 0.05 * Value(0, k); }
 
 void CheckYRange(ChartView* chart, double hi, double lo) {
   const AxisRange r = SetAxisRange(hi, lo, 10);
-  QCOMPARE(chart->yAxis->range().lower, r.min);
-  QCOMPARE(chart->yAxis->range().upper, r.max);
+  QCOMPARE(chart->Plot()->yAxis->range().lower, r.min);
+  QCOMPARE(chart->Plot()->yAxis->range().upper, r.max);
   QCOMPARE(chart->ValuePicture(), r.format);
   QCOMPARE(chart->ValueIncrement(), r.increment);
 }
@@ -52,41 +51,41 @@ class CurvesTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(file_));
     w.Tick("A");
-    QCOMPARE(w->Curves().CurveCount, 1);
+    QCOMPARE(w.Model().curves.CurveCount, 1);
     QCOMPARE(w.Slot("A"), 1);
     const std::vector<double> y = w.Chart()->SeriesValues(1);
     QCOMPARE(int(y.size()), kRecords);
     QCOMPARE(y[3], Value(3, 0));
-    QCOMPARE(w.Chart()->graph(1)->data()->at(3)->key, 1.5);
-    QCOMPARE(w.Chart()->graph(1)->name(), QString("A"));
+    QCOMPARE(w.Plot()->graph(1)->data()->at(3)->key, 1.5);
+    QCOMPARE(w.Plot()->graph(1)->name(), QString("A"));
     QVERIFY(w.Chart()->SeriesInLegend(1));
-    QVERIFY(w.Chart()->legend->visible());
-    QVERIFY(w.Chart()->yAxis->visible());
+    QVERIFY(w.Plot()->legend->visible());
+    QVERIFY(w.Plot()->yAxis->visible());
     CheckYRange(w.Chart(), Top(0), Min(0));
-    QVERIFY(w->Panel()->LogDec()->isEnabled());  // minimum above 0
-    QVERIFY(w->Commands().PlotCommands);
+    QVERIFY(w.Find<QCheckBox>("LogDec")->isEnabled());  // minimum above 0
+    QVERIFY(w.Ctx().Commands().PlotCommands);
 
     w.Tick("B");
     QCOMPARE(w.Chart()->SeriesColorOf(2), uint32_t(0x0000FF));
-    QCOMPARE(w->Panel()->RowColor(w.RowOf("B")), uint32_t(0x0000FF));
-    QCOMPARE(w.List()->item(w.RowOf("B"))->foreground().color(), QColor(0xFF, 0, 0));
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());  // B has minimum 0
+    QCOMPARE(w.Model().RowColor(w.RowOf("B")), uint32_t(0x0000FF));
+    QCOMPARE(w.RowForeground(w.RowOf("B")), QColor(0xFF, 0, 0));
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());  // B has minimum 0
     CheckYRange(w.Chart(), Top(0), Min(1));
 
     w.Tick("A", false);
     QVERIFY(w.Chart()->SeriesValues(1).empty());
     QVERIFY(!w.Chart()->SeriesInLegend(1));
-    QCOMPARE(w->Panel()->RowColor(w.RowOf("A")), uint32_t(0));
+    QCOMPARE(w.Model().RowColor(w.RowOf("A")), uint32_t(0));
     CheckYRange(w.Chart(), Top(1), Min(1));
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
 
     w.Tick("B", false);
-    QCOMPARE(w->Curves().CurveCount, 0);
-    QVERIFY(!w.Chart()->yAxis->visible());
-    QCOMPARE(w.Chart()->yAxis->range().upper, kOpenAxisMax);
-    QVERIFY(!w->Commands().PlotCommands);
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
-    QVERIFY(!w.Chart()->legend->visible());
+    QCOMPARE(w.Model().curves.CurveCount, 0);
+    QVERIFY(!w.Plot()->yAxis->visible());
+    QCOMPARE(w.Plot()->yAxis->range().upper, kOpenAxisMax);
+    QVERIFY(!w.Ctx().Commands().PlotCommands);
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
+    QVERIFY(!w.Plot()->legend->visible());
   }
 
   void freedSlotIsReusedWithItsColour() {
@@ -100,13 +99,13 @@ class CurvesTest : public QObject {
     QCOMPARE(w.Slot("K"), 1);
     QCOMPARE(w.Chart()->SeriesColorOf(1), uint32_t(0x000000));
     // The legend lists the curves by slot.
-    QCPLegend* legend = w.Chart()->legend;
+    QCPLegend* legend = w.Plot()->legend;
     QCOMPARE(legend->itemCount(), 3);
     for (int i = 0; i < 3; ++i)
-      QCOMPARE(static_cast<QCPPlottableLegendItem*>(legend->item(i))->plottable(), w.Chart()->graph(i + 1));
+      QCOMPARE(static_cast<QCPPlottableLegendItem*>(legend->item(i))->plottable(), w.Plot()->graph(i + 1));
     QCOMPARE(w.Slot("C"), 3);
     QCOMPARE(w.Chart()->SeriesColorOf(3), uint32_t(0x009900));
-    QCOMPARE(w->Panel()->RowColor(w.RowOf("C")), uint32_t(0x009900));
+    QCOMPARE(w.Model().RowColor(w.RowOf("C")), uint32_t(0x009900));
   }
 
   void thirtySixCurvesTakeTableThenRandomColours() {
@@ -117,7 +116,7 @@ class CurvesTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(path));
     for (int i = 1; i <= 36; ++i) w.Tick("X" + QString::number(i).rightJustified(2, '0'));
-    QCOMPARE(w->Curves().CurveCount, 36);
+    QCOMPARE(w.Model().curves.CurveCount, 36);
     for (int s = 1; s <= 33; ++s) QCOMPARE(w.Chart()->SeriesColorOf(s), kCurveColors[static_cast<size_t>(s - 1)]);
     QCOMPARE(w.Chart()->SeriesColorOf(34) & 0x00FF00u, 0u);  // 34 mod 3 = 1: green 0
     QCOMPARE(w.Chart()->SeriesColorOf(35) & 0xFF0000u, 0u);  // blue 0
@@ -138,10 +137,10 @@ class CurvesTest : public QObject {
     QFETCH(double, flat);
     QFETCH(double, low);
     TestWindow w;
-    w->Options().RelScale = static_cast<RelScaleInterval>(interval);
+    w.Model().options.RelScale = static_cast<RelScaleInterval>(interval);
     QVERIFY(w.Open(file_));
-    QVERIFY(w->Panel()->RelAbs()->isEnabled());
-    w->Panel()->RelAbs()->click();  // before any curve: the next ones are drawn relative
+    QVERIFY(w.Find<QCheckBox>("RelAbs")->isEnabled());
+    w.Find<QCheckBox>("RelAbs")->click();  // before any curve: the next ones are drawn relative
     w.Tick("K");
     w.Tick("C");
     for (double y : w.Chart()->SeriesValues(1)) QCOMPARE(y, flat);
@@ -154,17 +153,17 @@ class CurvesTest : public QObject {
       QCOMPARE(c.back(), 1.0);
     }
     CheckYRange(w.Chart(), 1.05, low);
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
 
     // Back to absolute values: every curve refilled, the range from the limits.
-    w->Panel()->RelAbs()->click();
+    w.Find<QCheckBox>("RelAbs")->click();
     QCOMPARE(w.Chart()->SeriesValues(2).back(), Value(kRecords - 1, 2));
     QCOMPARE(w.Chart()->SeriesValues(1).front(), 5.0);
     CheckYRange(w.Chart(), Top(2), Min(2));
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());  // C is negative
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());  // C is negative
 
     // Ticked again with curves drawn: each series by its own range.
-    w->Panel()->RelAbs()->click();
+    w.Find<QCheckBox>("RelAbs")->click();
     const std::vector<double> again = w.Chart()->SeriesValues(2);
     QCOMPARE(again.front(), interval == int(RelScaleInterval::ZeroOne) ? 0.0 : -5.0 / 15);
     // A constant series normalised by its own range: 1.0 in both intervals (5 / 5 for [-1,1]).
@@ -175,26 +174,26 @@ class CurvesTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(file_));
     w.Tick("B");
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
-    w->Panel()->RelAbs()->click();
-    w->Panel()->RelAbs()->click();
-    QVERIFY(w->Panel()->LogDec()->isEnabled());  // smallest minimum exactly 0
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
+    w.Find<QCheckBox>("RelAbs")->click();
+    w.Find<QCheckBox>("RelAbs")->click();
+    QVERIFY(w.Find<QCheckBox>("LogDec")->isEnabled());  // smallest minimum exactly 0
   }
 
   void refreshKeepsTheScales() {
     TestWindow w;
     QVERIFY(w.Open(file_));
     w.Tick("A");
-    w->Panel()->LogDec()->click();
-    w->Refresh1Click();
+    w.Find<QCheckBox>("LogDec")->click();
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
     QVERIFY(w.Chart()->ValueLog());
-    QVERIFY(w->Panel()->LogDec()->isChecked());
-    w->Panel()->LogDec()->click();
-    w->Panel()->RelAbs()->click();
-    w->Refresh1Click();
+    QVERIFY(w.Find<QCheckBox>("LogDec")->isChecked());
+    w.Find<QCheckBox>("LogDec")->click();
+    w.Find<QCheckBox>("RelAbs")->click();
+    w.Files().Refresh1Click();
     QVERIFY(w.Wait());
-    QVERIFY(w->Panel()->RelAbs()->isChecked());
+    QVERIFY(w.Find<QCheckBox>("RelAbs")->isChecked());
     QCOMPARE(w.Chart()->SeriesValues(1).back(), 1.0);
     CheckYRange(w.Chart(), 1.05, 0);
   }
@@ -203,15 +202,15 @@ class CurvesTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(file_));
     w.Tick("A");
-    QVERIFY(w->Panel()->LogDec()->isEnabled());
-    w->Panel()->LogDec()->click();
+    QVERIFY(w.Find<QCheckBox>("LogDec")->isEnabled());
+    w.Find<QCheckBox>("LogDec")->click();
     QVERIFY(w.Chart()->ValueLog());
-    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("RelAbs")->isEnabled());
     w.Tick("C");  // a negative curve takes the log scale away
     QVERIFY(!w.Chart()->ValueLog());
-    QVERIFY(!w->Panel()->LogDec()->isEnabled());
-    QVERIFY(!w->Panel()->LogDec()->isChecked());
-    QVERIFY(w->Panel()->RelAbs()->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("LogDec")->isChecked());
+    QVERIFY(w.Find<QCheckBox>("RelAbs")->isEnabled());
   }
 
   void comparePairsOneRowAtATime() {
@@ -222,63 +221,63 @@ class CurvesTest : public QObject {
     TestWindow w;
     QVERIFY(w.Compare(a, b));
     w.Tick("A");
-    QCOMPARE(w->Curves().CurveCount, 2);
+    QCOMPARE(w.Model().curves.CurveCount, 2);
     QCOMPARE(w.Chart()->SeriesValues(1).back(), Value(kRecords - 1, 0));
     QCOMPARE(w.Chart()->SeriesValues(2).back(), 2 * Value(kRecords - 1, 0));
-    QCOMPARE(w.Chart()->graph(1)->name(), QString("a.res"));
-    QCOMPARE(w.Chart()->graph(2)->name(), QString("b.res"));
+    QCOMPARE(w.Plot()->graph(1)->name(), QString("a.res"));
+    QCOMPARE(w.Plot()->graph(2)->name(), QString("b.res"));
     QVERIFY(w.Chart()->SeriesInLegend(2));
-    QCOMPARE(w.Chart()->yAxis->label(), QString("A"));
+    QCOMPARE(w.Plot()->yAxis->label(), QString("A"));
     CheckYRange(w.Chart(), 1.05 * 2 * Value(kRecords - 1, 0) - 0.05 * 2 * Min(0), Min(0));
-    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("B")));
-    QVERIFY(w->Panel()->RowEnabled(w.RowOf("A")));
-    QVERIFY(w->Panel()->LogDec()->isEnabled());
-    QVERIFY(!w->Panel()->RelAbs()->isEnabled());
-    QVERIFY(w->Panel3()->isHidden());  // no criteria yet
+    QVERIFY(!w.Model().RowEnabled(w.RowOf("B")));
+    QVERIFY(w.Model().RowEnabled(w.RowOf("A")));
+    QVERIFY(w.Find<QCheckBox>("LogDec")->isEnabled());
+    QVERIFY(!w.Find<QCheckBox>("RelAbs")->isEnabled());
+    QVERIFY(w.Find<QLabel>("Panel3")->isHidden());  // no criteria yet
     // With the grades of the criteria the panel above the chart shows the row's figures.
     CompareRunResult grades;
     grades.RmsResult = {1.23456, 0, 0};
     grades.FftResult = {0.5, 0, 0};
-    w->Session()->Criteria = grades;
+    w.Model().Session()->Criteria = grades;
     w.Tick("A", false);
     w.Tick("A");
-    QVERIFY(!w->Panel3()->isHidden());
-    QCOMPARE(w->Panel3()->text(), QString("RMS=1.235%   FFT=0.5"));
+    QVERIFY(!w.Find<QLabel>("Panel3")->isHidden());
+    QCOMPARE(w.Find<QLabel>("Panel3")->text(), QString("RMS=1.235%   FFT=0.5"));
 
     // A click on the shown row blinks the file-1 curve.
-    w->ListCtl()->RowClicked(w.RowOf("A"));
-    QCOMPARE(w->Curves().BlinkSlot, 1);
-    QVERIFY(w->ListCtl()->BlinkTimer().isActive());
+    w.Curves().RowClicked(w.RowOf("A"));
+    QCOMPARE(w.Model().curves.BlinkSlot, 1);
+    QVERIFY(w.Find<QTimer>("BlinkTimer")->isActive());
 
     w.Tick("A", false);
-    QCOMPARE(w->Curves().CurveCount, 0);
-    QVERIFY(w->Panel()->RowEnabled(w.RowOf("B")));
+    QCOMPARE(w.Model().curves.CurveCount, 0);
+    QVERIFY(w.Model().RowEnabled(w.RowOf("B")));
     QVERIFY(w.Chart()->SeriesValues(2).empty());
-    QVERIFY(!w.Chart()->yAxis->visible());
+    QVERIFY(!w.Plot()->yAxis->visible());
 
     // Enter shows the selected row's pair, whatever was shown before.
-    w.List()->setCurrentRow(w.RowOf("C"));
-    w->ListCtl()->EnterPressed();
+    w.SetCurrentRow(w.RowOf("C"));
+    w.Curves().EnterPressed(w.CurrentRow());
     QCOMPARE(w.Chart()->SeriesValues(2).front(), 2 * Value(0, 2));
     w.List()->setFocus();
     QTest::keyClick(w.List(), Qt::Key_Return);
-    QCOMPARE(w->Curves().CurveCount, 2);
-    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
+    QCOMPARE(w.Model().curves.CurveCount, 2);
+    QVERIFY(w.Checked(w.RowOf("C")));
 
     // "UnCheckAll" takes both files out of the legend and hides it.
-    w->Panel()->UnCheckAll()->click();
-    QVERIFY(!w.Chart()->legend->visible());
-    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Unchecked);
-    w.List()->setCurrentRow(w.RowOf("C"));
-    w->ListCtl()->EnterPressed();
-    QVERIFY(w.Chart()->legend->visible());
+    w.Find<QPushButton>("UnCheckAll")->click();
+    QVERIFY(!w.Plot()->legend->visible());
+    QVERIFY(!w.Checked(w.RowOf("C")));
+    w.SetCurrentRow(w.RowOf("C"));
+    w.Curves().EnterPressed(w.CurrentRow());
+    QVERIFY(w.Plot()->legend->visible());
 
     // File order keeps the name pairs.
-    w->Panel()->SortAbc()->click();
-    QCOMPARE(w.List()->item(0)->text(), QString("A"));
-    QVERIFY(w.List()->item(w.RowOf("C"))->checkState() == Qt::Checked);
-    QVERIFY(!w->Panel()->RowEnabled(w.RowOf("A")));
-    const SessionData* s = w->Session();
+    w.Find<QCheckBox>("SortABC")->click();
+    QCOMPARE(w.RowText(0), QString("A"));
+    QVERIFY(w.Checked(w.RowOf("C")));
+    QVERIFY(!w.Model().RowEnabled(w.RowOf("A")));
+    const SessionData* s = w.Model().Session();
     for (size_t r = 0; r < s->List.RowPar1.size(); ++r)
       QCOMPARE(s->Cat1.ParName[size_t(s->List.RowPar1[r])], s->Cat2.ParName[size_t(s->List.RowPar2[r])]);
   }
@@ -289,24 +288,24 @@ class CurvesTest : public QObject {
         MakeSignals(dir, "order.res", {"Z", "M", "A"}, [](int64_t r, int k) { return r + 10.0 * k; }, 5);
     TestWindow w;
     QVERIFY(w.Open(path));
-    QCOMPARE(w.List()->item(0)->text(), QString("A"));
+    QCOMPARE(w.RowText(0), QString("A"));
     w.Tick("Z");
     w.Tick("A");
-    w->Panel()->SortAbc()->click();
-    QCOMPARE(w.List()->item(0)->text(), QString("Z"));
-    QVERIFY(w.List()->item(0)->checkState() == Qt::Checked);
-    QVERIFY(w.List()->item(2)->checkState() == Qt::Checked);
-    QVERIFY(w.List()->item(1)->checkState() == Qt::Unchecked);
-    QCOMPARE(w->Panel()->RowColor(2), uint32_t(0x0000FF));
-    QCOMPARE(w.List()->currentRow(), 2);  // the curve in the highest slot
+    w.Find<QCheckBox>("SortABC")->click();
+    QCOMPARE(w.RowText(0), QString("Z"));
+    QVERIFY(w.Checked(0));
+    QVERIFY(w.Checked(2));
+    QVERIFY(!w.Checked(1));
+    QCOMPARE(w.Model().RowColor(2), uint32_t(0x0000FF));
+    QCOMPARE(w.CurrentRow(), 2);  // the curve in the highest slot
     QCOMPARE(w.Chart()->SeriesValues(1).size(), size_t(5));
 
-    w->Panel()->UnCheckAll()->click();
-    QCOMPARE(w->Curves().CurveCount, 0);
-    for (int r = 0; r < 3; ++r) QVERIFY(w.List()->item(r)->checkState() == Qt::Unchecked);
+    w.Find<QPushButton>("UnCheckAll")->click();
+    QCOMPARE(w.Model().curves.CurveCount, 0);
+    for (int r = 0; r < 3; ++r) QVERIFY(!w.Checked(r));
     QVERIFY(w.Chart()->SeriesValues(1).empty() && w.Chart()->SeriesValues(2).empty());
-    QCOMPARE(w->Session()->List.SlotPar, (IntArray{-1, -1, -1, -1}));
-    QVERIFY(!w->Commands().PlotCommands);
+    QCOMPARE(w.Model().Session()->List.SlotPar, (IntArray{-1, -1, -1, -1}));
+    QVERIFY(!w.Ctx().Commands().PlotCommands);
     w.Tick("M");
     QCOMPARE(w.Slot("M"), 1);
   }
@@ -317,20 +316,20 @@ class CurvesTest : public QObject {
         MakeSignals(dir, "names.res", {"TEMP", "ALPHA", "T.CH6", "TAU", "TE2", "BETA"}, Value, 5);
     TestWindow w;
     QVERIFY(w.Open(path));
-    QLineEdit* find = w->Panel()->Edit1();
+    QLineEdit* find = w.Find<QLineEdit>("Edit1");
     QTest::keyClicks(find, "t");
     QCOMPARE(find->text(), QString("T"));  // upper case
-    QCOMPARE(w.List()->currentItem()->text(), QString("T.CH6"));
+    QCOMPARE(w.RowText(w.CurrentRow()), QString("T.CH6"));
     QTest::keyClicks(find, "e");
-    QCOMPARE(w.List()->currentItem()->text(), QString("TE2"));
+    QCOMPARE(w.RowText(w.CurrentRow()), QString("TE2"));
     find->clear();
-    w.List()->setCurrentRow(0);
+    w.SetCurrentRow(0);
     QTest::keyClicks(find, "Q");
-    QCOMPARE(w.List()->currentRow(), 0);  // nothing matches: the selection stays
+    QCOMPARE(w.CurrentRow(), 0);  // nothing matches: the selection stays
     find->setFocus();
     find->setText("BE");
     QTest::keyClick(find, Qt::Key_Return);
-    QCOMPARE(w.List()->currentItem()->text(), QString("BETA"));
+    QCOMPARE(w.RowText(w.CurrentRow()), QString("BETA"));
   }
 
   void doubleClickAndEnter() {
@@ -338,19 +337,19 @@ class CurvesTest : public QObject {
     QVERIFY(w.Open(file_));
     w.Tick("A");
     w.Tick("B");
-    w->ListCtl()->RowDoubleClicked(w.RowOf("C"));
-    QCOMPARE(w->Curves().CurveCount, 1);
+    w.Curves().RowDoubleClicked(w.RowOf("C"));
+    QCOMPARE(w.Model().curves.CurveCount, 1);
     QCOMPARE(w.Slot("C"), 1);
-    QVERIFY(w.List()->item(w.RowOf("A"))->checkState() == Qt::Unchecked);
+    QVERIFY(!w.Checked(w.RowOf("A")));
 
-    w->Options().CheckListDoubleClick = DoubleClickAction::PlotOrNothing;
+    w.Model().options.CheckListDoubleClick = DoubleClickAction::PlotOrNothing;
     int marks = 0;
-    w->markProjectModified = [&] { ++marks; };
-    w->ListCtl()->RowDoubleClicked(w.RowOf("K"));
-    QCOMPARE(w->Curves().CurveCount, 1);
-    QCOMPARE(w.List()->currentRow(), w.RowOf("K"));
+    w.Ctx().markProjectModified = [&] { ++marks; };
+    w.Curves().RowDoubleClicked(w.RowOf("K"));
+    QCOMPARE(w.Model().curves.CurveCount, 1);
+    QCOMPARE(w.CurrentRow(), w.RowOf("K"));
     QCOMPARE(marks, 1);  // a double click marks an open project in both modes
-    w->markProjectModified = nullptr;
+    w.Ctx().markProjectModified = nullptr;
 
     // Enter toggles the selected row in one-file mode.
     w.List()->setFocus();
@@ -365,9 +364,9 @@ class CurvesTest : public QObject {
     QVERIFY(w.Open(file_));
     w.Tick("A");
     w.Tick("B");
-    QTimer& timer = w->ListCtl()->BlinkTimer();
-    w->ListCtl()->RowClicked(w.RowOf("B"));
-    QCOMPARE(w->Curves().BlinkSlot, 2);
+    QTimer& timer = *w.Find<QTimer>("BlinkTimer");
+    w.Curves().RowClicked(w.RowOf("B"));
+    QCOMPARE(w.Model().curves.BlinkSlot, 2);
     QVERIFY(timer.isActive());
     QCOMPARE(timer.interval(), 100);
     QList<int> widths;
@@ -377,34 +376,34 @@ class CurvesTest : public QObject {
       widths << w.Chart()->PenWidth(2);
     }
     QCOMPARE(widths, (QList<int>{1, 2, 1, 2}));
-    QCOMPARE(w->Curves().BlinkCount, 4);
+    QCOMPARE(w.Model().curves.BlinkCount, 4);
 
     // A click on another curve in mid-blink gives the first one its width back.
-    w->ListCtl()->RowClicked(w.RowOf("B"));
+    w.Curves().RowClicked(w.RowOf("B"));
     QSignalSpy firstTick(&timer, &QTimer::timeout);
     QVERIFY(firstTick.wait(1000));
     QCOMPARE(w.Chart()->PenWidth(2), 1);
-    w->ListCtl()->RowClicked(w.RowOf("A"));
+    w.Curves().RowClicked(w.RowOf("A"));
     QCOMPARE(w.Chart()->PenWidth(2), 2);
-    QCOMPARE(w->Curves().BlinkSlot, 1);
+    QCOMPARE(w.Model().curves.BlinkSlot, 1);
     // So does "UnCheckAll": the next curve in that slot is drawn at width 2.
-    w->ListCtl()->RowClicked(w.RowOf("B"));
+    w.Curves().RowClicked(w.RowOf("B"));
     QVERIFY(firstTick.wait(1000));
     QCOMPARE(w.Chart()->PenWidth(2), 1);
-    w->Panel()->UnCheckAll()->click();
+    w.Find<QPushButton>("UnCheckAll")->click();
     QVERIFY(!timer.isActive());
-    QCOMPARE(w->Curves().BlinkSlot, 1);
+    QCOMPARE(w.Model().curves.BlinkSlot, 1);
     w.Tick("A");
     w.Tick("B");
     QCOMPARE(w.Chart()->PenWidth(2), 2);
 
-    w->Options().PlotBlink = false;
-    w->ListCtl()->RowClicked(w.RowOf("A"));
+    w.Model().options.PlotBlink = false;
+    w.Curves().RowClicked(w.RowOf("A"));
     QVERIFY(!timer.isActive());
     QCOMPARE(w.Chart()->PenWidth(1), 2);
     // An unticked row does not blink.
-    w->Options().PlotBlink = true;
-    w->ListCtl()->RowClicked(w.RowOf("C"));
+    w.Model().options.PlotBlink = true;
+    w.Curves().RowClicked(w.RowOf("C"));
     QVERIFY(!timer.isActive());
   }
 

@@ -4,17 +4,22 @@
 #include <vector>
 
 #include "core/results/Common.h"
-#include "core/session/CurveSlots.h"
 
-// What a refresh carries over from the view before the reload: the drawn
-// curves with their slots, colours and rescales, and the list and scale
-// switches. Kept in memory; nothing is written to disk.
+namespace trendix {
+
+// What a refresh carries over from the view before the reload, and what a
+// project file stores of it: the drawn curves with their slots, colours,
+// widths and rescales, and the list and scale switches. Kept in memory;
+// nothing is written to disk for a refresh.
 struct ViewSnapshot {
   struct Curve {
     int slot = 0;
     std::string name;
     uint32_t color = 0;
-    trendix::ScaleStruct scale;
+    int width = 2;
+    bool lineVisible = true;
+    bool pointsVisible = false;
+    ScaleStruct scale;
   };
   std::vector<Curve> curves;  // slot order
   bool compare = false;
@@ -23,3 +28,5 @@ struct ViewSnapshot {
   bool relScale = false;
   bool logScale = false;
 };
+
+}  // namespace trendix

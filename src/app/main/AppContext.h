@@ -1,0 +1,75 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "app/main/Prompts.h"
+#include "core/session/ViewModel.h"
+
+class LoadController;
+class Prompts;
+class QAction;
+
+// What every window and dialog of the program works on: the view model,
+// the loader, the options, the prompts and the named actions. Commands
+// change the model and publish what changed; the main window, the chart and
+// the list render it. Dialogs and detached windows receive this, never the
+// main window.
+class AppContext : public QObject {
+  Q_OBJECT
+ public:
+  explicit AppContext(std::unique_ptr<Prompts> prompts, QObject* parent = nullptr);
+  ~AppContext() override;
+
+  trendix::ViewModel& Model() { return model_; }
+  const trendix::ViewModel& Model() const { return model_; }
+  trendix::SessionOptions& Options() { return model_.options; }
+  LoadController& Loader() { return *loader_; }
+  Prompts& Ask() { return *prompts_; }
+  void SetPrompts(std::unique_ptr<Prompts> prompts);
+  bool Busy() const;
+  // Starts a load on the loader's worker; `busyChanged` tells when it runs
+  // and when it ended (before its result is taken over).
+  void StartLoad(trendix::RefreshConfig config);
+  trendix::Availability Commands() const;
+
+  // Named actions, for the menus, the tool buttons and the key maps.
+  void AddAction(const QString& name, QAction* action);
+  QAction* Action(const QString& name) const { return actions_.value(name); }
+
+  // Tells the views what changed; a failed column read is shown, and a
+  // change of the view marks an open project.
+  void Publish(const trendix::ViewChange& change);
+
+  // The log pane.
+  const QStringList& Log() const { return log_; }
+  void SetLog(const QStringList& lines);
+  void AppendLog(const QString& line);
+
+  // Project hooks; unset while there are no projects. `leaveProject` is
+  // asked before a project is left (open, compare, drop, close): false
+  // keeps it.
+  std::function<void(const QString& path)> openProject;
+  std::function<bool()> leaveProject;
+  std::function<void()> markProjectModified;
+  // Writes the settings file when the program ends.
+  std::function<void()> saveSettings;
+
+ signals:
+  void changed(const trendix::ViewChange& change);
+  void logChanged();
+  // A load started or ended: commands follow.
+  void busyChanged(bool busy);
+  void progress(int position);
+  void loadFinished(bool ok);
+
+ private:
+  trendix::ViewModel model_;
+  std::unique_ptr<Prompts> prompts_;
+  LoadController* loader_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QStringList log_;
+};

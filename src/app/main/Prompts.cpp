@@ -1,0 +1,30 @@
+#include "app/main/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/main/TPartForm.h"
+
+DialogPrompts::DialogPrompts(QWidget* parent) : parent_(parent) {}
+
+DialogPrompts::~DialogPrompts() = default;
+
+void DialogPrompts::Message(const QString& text) { QMessageBox::warning(parent_, "Warning", text); }
+
+QString DialogPrompts::OpenFileName(const QString& title, const QString& dir) {
+  QFileDialog dialog(parent_, title, dir);
+  dialog.setNameFilters({"All (*)", "*.res (*.res)"});
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.selectFile("selvar");
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                               : QString();
+}
+
+int DialogPrompts::ChoosePart(const trendix::PartPlan& plan) {
+  // One chooser for the life of the window, refilled for each question.
+  if (!partForm_) partForm_ = new TPartForm(parent_);
+  partForm_->SetParts(plan);
+  partForm_->exec();
+  return partForm_->PartIndex();
+}

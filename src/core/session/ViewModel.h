@@ -1,0 +1,232 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/analysis/AxisRules.h"
+#include "core/results/FileType.h"
+#include "core/session/Availability.h"
+#include "core/session/CurveSlots.h"
+#include "core/session/Options.h"
+#include "core/session/RefreshSession.h"
+#include "core/session/SessionData.h"
+#include "core/session/ViewSnapshot.h"
+
+namespace trendix {
+
+// What a pending file choice is for.
+enum class OpenPurpose { Open, Compare };
+
+// The files the window names and loads: index 1 and 2 (0 unused, as the
+// file fields are numbered by file).
+struct RunFiles {
+  std::string FilePath[3], FileName[3], FileDir[3];
+  FileType FileKind[3] = {};
+  bool CompareMode = false;
+  int OpenSlot = 1;  // the file a file dialog chooses
+  OpenPurpose Purpose = OpenPurpose::Open;
+  bool Named = false;  // "Refresh" has files to load
+  std::string StartDir, OutDir;
+  // What the window shows of them: the caption after the program's name
+  // (with its leading blank) and the "Path1 = ..." labels.
+  std::string Caption;
+  std::string PathLabel[3];
+  bool PathLabel2Shown = false;
+
+  // Splits a path into directory (with the separator) and name, and takes
+  // the kind from the name.
+  void SetFilePath(int n, const std::string& path);
+  void Clear(int n);
+  // A path as given on the command line, completed against StartDir.
+  std::string Resolve(const std::string& arg) const;
+};
+
+// How a curve slot is drawn. Kept per slot for the life of the window, as
+// a chart series keeps its pen: a curve that takes a freed slot takes the
+// slot's colour.
+struct CurveStyle {
+  uint32_t color = 0;  // 0x00BBGGRR
+  int width = 2;
+  bool lineVisible = true;
+  bool pointsVisible = false;
+  int pointStyle = 0;  // room for the line dialog: mark kind, size, every n-th point
+  int pointSize = 3;
+  int pointStep = 1;
+};
+
+// The drawn points of one slot: x is the time axis of `file`, y the values
+// as drawn (rescaled, normalised).
+struct CurvePoints {
+  int file = 1;
+  std::vector<double> y;
+};
+
+// The counters of the curve set (the description's names).
+struct CurveState {
+  int CurveCount = 0;
+  int CurSlot = 0;    // slot of the curve plotted last
+  int ClickRow = -1;  // list row being ticked or unticked
+  int MouseRow = -1;  // list row under the last mouse press
+  int BlinkSlot = 1;
+  int BlinkCount = 0;
+  CurveColorTable CurveColors = kCurveColors;
+};
+
+// The axes and scales of the main chart.
+struct AxisState {
+  bool RelScale = false;       // "Rel/Abs" ticked
+  bool LogScale = false;       // "Log/Dec" ticked
+  bool LogDecAllowed = false;  // the curve rules allow "Log/Dec"
+  bool ViewFixed = false;      // the user set the view: ticks do not re-range Y
+  // Value (left) axis as last set by SetAxisRange or its reset.
+  bool valueVisible = false;
+  bool valueLog = false;  // drawn logarithmic
+  double valueMin = kOpenAxisMin, valueMax = kOpenAxisMax;
+  std::string valuePicture = kInitialAxisFormat;
+  double valueIncrement = 0;
+  std::string valueTitle;
+  // Time (bottom) axis.
+  double timeMin = 0, timeMax = 1, timeIncrement = 0;
+};
+
+struct LegendState {
+  bool visible = false;
+  int left = 876, top = 37;  // wanted position in chart pixels
+};
+
+// What a command changed, for the views that render the model.
+struct ViewChange {
+  bool list = false;        // rows were rebuilt (order or count)
+  bool rows = false;        // ticks, colours or enabled states of rows
+  bool allPoints = false;   // every slot's points
+  std::vector<int> points;  // slots whose points changed
+  int selectRow = -1;       // row to select afterwards
+  bool view = false;        // the view changed: an open project is marked
+  std::string error;        // a column read failed; the command changed nothing else
+
+  void Point(int slot) { points.push_back(slot); }
+  ViewChange& operator|=(const ViewChange& o);
+};
+
+// The one owner of what is loaded and what is drawn: the run files, the
+// loaded session, the curve set, the axes and the legend. Commands apply
+// the viewer's rules and return what changed; the window, the chart and the
+// list only render it. No Qt here, so every rule is tested without a window.
+class ViewModel {
+ public:
+  ViewModel();
+  ~ViewModel();
+
+  RunFiles files;
+  SessionOptions options;
+  CurveState curves;
+  AxisState axes;
+  LegendState legend;
+  bool SortAbc = true;
+  int SelectedRow = -1;
+  std::string CriteriaLine;  // the RMS/FFT line above the chart; empty hides it
+
+  // The loaded session; null while nothing is loaded.
+  SessionData* Session() { return session_.get(); }
+  const SessionData* Session() const { return session_.get(); }
+  bool CompareMode() const { return files.CompareMode; }
+
+  // --- files and loads ---
+  // Names the file (or the two files of a compare) that "Refresh" loads.
+  void NameFiles(const std::string& path1, const std::string& path2 = {});
+  // A file dialog accepted `path` for files.OpenSlot: resets the view for a
+  // new load (the compare colours when slot 2 is named).
+  void AcceptFile(const std::string& path);
+  // What "Refresh" loads with the current files and options.
+  RefreshConfig LoadConfig() const;
+  // Empties the list and the chart and releases the loaded data.
+  ViewChange ClearView();
+  void ClearLoadedData();
+  // A numbered failure: nothing stays loaded or named.
+  ViewChange FailLoad();
+  // Takes over a successful load: list in alphabetical order, time axis.
+  ViewChange ApplyLoaded(RefreshResult& result);
+
+  // --- the list ---
+  int RowCount() const;
+  std::string RowText(int row) const;
+  bool RowTicked(int row) const;
+  uint32_t RowColor(int row) const;
+  bool RowEnabled(int row) const;
+  int ColumnOfRow(int row) const;
+  // The row showing parameter `name`; -1 when there is none.
+  int RowOfName(const std::string& name) const;
+  // The row the find field's text leads to; -1 when nothing starts with it.
+  int FindRow(const std::string& text) const;
+  ViewChange SetSortAbc(bool abc);
+
+  // --- curves ---
+  // A tick or untick of a list row, in either mode. A failed column read
+  // leaves the view as it was and comes back as `error`.
+  ViewChange TickRow(int row, bool ticked);
+  // Plots list row `row` in the next free slot; a restored curve gives its
+  // slot and colour instead. Throws when the column cannot be read.
+  ViewChange PlotRow(int row, int slot = -1, std::optional<uint32_t> color = std::nullopt);
+  ViewChange RemoveRow(int row);
+  ViewChange ShowPair(int row);
+  ViewChange HidePair();
+  ViewChange UncheckAll();
+  // Enter on the list: toggles the selected row, or shows its compare pair.
+  ViewChange EnterRow(int row);
+  // A double click on a row: per the option, only that row drawn.
+  ViewChange DoubleClickRow(int row);
+
+  ViewChange SetRelative(bool on);
+  ViewChange SetLog(bool on);
+  // Y range of the drawn curves: PlottedLimits, or the relative band.
+  void RangeValueAxis();
+
+  // --- blink of a clicked curve ---
+  // A click on a row: starts a blink when the row's curve is drawn. True
+  // when the blink timer is to run.
+  bool StartBlink(int row);
+  // One step of the blink; true while it goes on.
+  bool BlinkStep(ViewChange& change);
+  // Ends a running blink with its curve back at the normal width.
+  ViewChange StopBlink();
+
+  // --- what the views draw ---
+  int SlotCount() const { return static_cast<int>(styles_.size()); }
+  const CurveStyle& Style(int slot) const;
+  const CurvePoints& Points(int slot) const;
+  const ReArray& TimeOf(int file) const;
+  bool InLegend(int slot) const;
+  std::string SeriesName(int slot) const;
+  // The slot of column `column` of file 1; -1 when it is not drawn.
+  int SlotOfColumn(int column) const;
+
+  // --- commands ---
+  Availability Commands(bool loading) const;
+
+  // --- refresh and projects ---
+  ViewSnapshot TakeSnapshot() const;
+  // Applied after a reload of the same files; curves that cannot be read
+  // again end the restore with `error`.
+  ViewChange RestoreSnapshot(const ViewSnapshot& snap);
+
+ private:
+  void ApplyRange(double hi, double lo);
+  void ResetValueAxis();
+  void SetValueLog(bool on);
+  std::vector<double> ColumnValues(int file, int column);
+  void FillSlot(int slot, bool normalise);
+  void ResetScaleOf(int column);
+  void EnsureSlots(size_t count);
+  void UpdateCriteriaLine(int column);
+
+  std::unique_ptr<SessionData> session_;
+  std::vector<CurveStyle> styles_;   // per slot, 0 = the marker
+  std::vector<CurvePoints> points_;  // per slot
+  bool blinking_ = false;
+  std::mt19937 rng_{std::random_device{}()};
+};
+
+}  // namespace trendix
