@@ -12,6 +12,9 @@
 class LoadController;
 class Prompts;
 class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
 
 // What every window and dialog of the program works on: the view model,
 // the loader, the options, the prompts and the named actions. Commands
@@ -39,6 +42,16 @@ class AppContext : public QObject {
   // Named actions, for the menus, the tool buttons and the key maps.
   void AddAction(const QString& name, QAction* action);
   QAction* Action(const QString& name) const { return actions_.value(name); }
+  // The main window's menus ("File", "Tools", "Settings", "Window", "Help")
+  // and tool bar, where a feature puts its commands.
+  void AddMenu(const QString& name, QMenu* menu) { menus_.insert(name, menu); }
+  QMenu* Menu(const QString& name) const { return menus_.value(name); }
+  void SetToolBar(QToolBar* bar) { toolBar_ = bar; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  // The window dialogs are parented to (for placement and modality only:
+  // no command reaches into its widgets).
+  void SetDialogParent(QWidget* w) { dialogParent_ = w; }
+  QWidget* DialogParent() const { return dialogParent_; }
 
   // Tells the views what changed; a failed column read is shown, and a
   // change of the view marks an open project.
@@ -71,5 +84,8 @@ class AppContext : public QObject {
   std::unique_ptr<Prompts> prompts_;
   LoadController* loader_ = nullptr;
   QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+  QToolBar* toolBar_ = nullptr;
+  QWidget* dialogParent_ = nullptr;
   QStringList log_;
 };

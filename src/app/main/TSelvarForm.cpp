@@ -52,6 +52,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   setObjectName("SelvarForm");
   if (!prompts) prompts = std::make_unique<DialogPrompts>(this);
   context_ = new AppContext(std::move(prompts), this);
+  context_->SetDialogParent(this);
   files_ = new FileCommands(*context_, this);
   curves_ = new CurveCommands(*context_, this);
   BuildLayout();
@@ -145,6 +146,7 @@ void TSelvarForm::BuildMenus() {
   bar->setObjectName("ToolBar1");
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  context_->SetToolBar(bar);
   auto addMenu = [&](const QString& title, QMenu*& menu) {
     menu = new QMenu(title, this);
     menu->setObjectName(title + "Menu");
@@ -155,6 +157,7 @@ void TSelvarForm::BuildMenus() {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* holder = bar->addWidget(button);
     new MenuButtonSync(menu, holder);
+    context_->AddMenu(title, menu);
   };
   addMenu("File", fileMenu_);
   addMenu("Tools", toolsMenu_);
