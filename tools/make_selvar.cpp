@@ -1,10 +1,11 @@
 // make_selvar: writes Selvar files for tests, benchmarks and the demo.
 //
 //   make_selvar OUT [--layout binary|unformatted|old] [--marker W]
-//               [--records N] [--columns N] [--demo] [--append] [--seed S]
+//               [--records N] [--columns N] [--demo] [--scram T] [--append]
 //
 // --demo writes the demo model (scalars, one- and two-index array keys with
-// smooth transient signals); otherwise one array key "X(I)" of --columns
+// smooth transient signals; --scram moves the scram from 20 s, which gives a
+// second run to compare); otherwise one array key "X(I)" of --columns
 // columns holding a cheap deterministic signal, for large benchmark files.
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,7 @@ using namespace trendix;
 
 namespace {
 
-SelvarContent DemoModel(int64_t records) {
+SelvarContent DemoModel(int64_t records, double scram) {
   SelvarContent c;
   c.title = "Demo transient: loss of feedwater, scram at 20 s";
   c.keys = {
@@ -29,9 +30,8 @@ SelvarContent DemoModel(int64_t records) {
       {"RHO.TOTAL", 1, 1, 1, 1},
   };
   c.records = records;
-  c.fill = [](int64_t r, double* rec) {
+  c.fill = [scram](int64_t r, double* rec) {
     const double t = 0.05 * static_cast<double>(r);
-    const double scram = 20.0;
     const double after = t > scram ? t - scram : 0.0;
     const double power = t < scram ? 3000.0 * (1.0 + 0.02 * std::sin(0.7 * t))
                                    : 3000.0 * (0.065 * std::exp(-after / 60.0) + 0.935 * std::exp(-after / 1.2));
@@ -74,7 +74,7 @@ SelvarContent WideModel(int64_t records, int columns) {
 
 [[noreturn]] void Usage() {
   std::cerr << "usage: make_selvar OUT [--layout binary|unformatted|old] [--marker W] [--records N]\n"
-               "                   [--columns N] [--demo] [--append]\n";
+               "                   [--columns N] [--demo] [--scram T] [--append]\n";
   std::exit(2);
 }
 
@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   int marker = 4, columns = 100;
   int64_t records = 1000;
   bool demo = false, append = false;
+  double scram = 20.0;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     else if (a == "--records") records = std::atoll(next().c_str());
     else if (a == "--columns") columns = std::atoi(next().c_str());
     else if (a == "--demo") demo = true;
+    else if (a == "--scram") scram = std::atof(next().c_str());
     else if (a == "--append") append = true;
     else Usage();
   }
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
   o.markerWidth = marker;
   o.append = append;
   try {
-    WriteSelvar(out, demo ? DemoModel(records) : WideModel(records, columns), o);
+    WriteSelvar(out, demo ? DemoModel(records, scram) : WideModel(records, columns), o);
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 2;
