@@ -29,7 +29,7 @@ namespace {
 
 // Answers every question with nothing: a benchmark never waits on a box.
 struct SilentPrompts : Prompts {
-  void Message(const QString&) override {}
+  void Message(const QString&, const QString&) override {}
   QString OpenFileName(const QString&, const QString&) override { return {}; }
   int ChoosePart(const PartPlan&) override { return -1; }
 };

@@ -23,12 +23,16 @@
 // Answers the window's questions from a script and records what it asked.
 struct ScriptedPrompts : Prompts {
   QStringList messages;
+  QStringList details;  // what a numbered message adds below its text
   QStringList dialogTitles;
   std::deque<QString> answers;  // file dialog answers, "" cancels
   // The part question goes to the real chooser unless a test answers it.
   DialogPrompts dialogs{nullptr};
 
-  void Message(const QString& text) override { messages << text; }
+  void Message(const QString& text, const QString& detail) override {
+    messages << text;
+    details << detail;
+  }
   QString OpenFileName(const QString& title, const QString&) override {
     dialogTitles << title;
     if (answers.empty()) return QString();
@@ -43,6 +47,7 @@ struct TestWindow {
   ScriptedPrompts* prompts = new ScriptedPrompts;
   std::unique_ptr<TSelvarForm> form = std::make_unique<TSelvarForm>(std::unique_ptr<Prompts>(prompts));
   QStringList& messages = prompts->messages;
+  QStringList& details = prompts->details;
   QStringList& dialogTitles = prompts->dialogTitles;
   std::deque<QString>& answers = prompts->answers;
 

@@ -23,15 +23,20 @@ QString FileCommands::Resolve(const QString& arg) const {
   return QString::fromStdString(c_.Model().files.Resolve(Std(arg)));
 }
 
-void FileCommands::ShowErrorCode(int code) {
+void FileCommands::ShowErrorCode(int code, const QStringList& files) {
   QString text = QString::fromStdString(ErrorText(code));
   if (text.isEmpty()) text = QString("Error %1").arg(code);
-  c_.Ask().Message(text);
+  // The described text stays as it is; which file and which code go below it.
+  const QString where = files.isEmpty() ? QString() : files.join(", ") + QString::fromUtf8(" \u2014 ");
+  c_.Ask().Message(text, where + QString("code %1").arg(code));
 }
 
 void FileCommands::FailLoad(int code) {
+  const RunFiles& f = c_.Model().files;
+  QStringList paths{QString::fromStdString(f.FilePath[1])};
+  if (f.CompareMode) paths << QString::fromStdString(f.FilePath[2]);
   c_.Publish(c_.Model().FailLoad());
-  ShowErrorCode(code);
+  ShowErrorCode(code, paths);
 }
 
 void FileCommands::Open1Click() { ChooseFirstFile(OpenPurpose::Open, "Open selvar"); }
@@ -54,6 +59,7 @@ void FileCommands::FileOpen1Accept(const QString& path) {
   m.AcceptFile(Std(path));
   ViewChange change;
   change.allPoints = true;
+  change.newFiles = true;
   c_.Publish(change);
   if (m.files.CompareMode && slot == 1) {
     m.files.OpenSlot = 2;
@@ -141,6 +147,9 @@ void FileCommands::DropFiles(const QStringList& dropped) {
   f.Clear(2);
   f.OpenSlot = 1;
   m.axes.RelScale = false;
+  ViewChange named;
+  named.newFiles = true;
+  c_.Publish(named);
   if (paths[0] != paths[1]) {
     f.Purpose = OpenPurpose::Compare;
     m.NameFiles(Std(paths[0]), Std(paths[1]));
@@ -172,7 +181,7 @@ void FileCommands::StartWithArguments(const QStringList& args) {
       else
         m.NameFiles(Std(path));
     } else {
-      ShowErrorCode(kSelvarMissing);
+      ShowErrorCode(kSelvarMissing, {path});
       f.Caption = " " + Std(path);
     }
   } else if (args.size() == 2) {
@@ -180,13 +189,18 @@ void FileCommands::StartWithArguments(const QStringList& args) {
     if (QFileInfo::exists(p1) && QFileInfo::exists(p2)) {
       m.NameFiles(Std(p1), Std(p2));
     } else {
-      ShowErrorCode(kSelvarMissing);
+      QStringList missing;
+      for (const QString& p : {p1, p2})
+        if (!QFileInfo::exists(p)) missing << p;
+      ShowErrorCode(kSelvarMissing, missing);
       f.CompareMode = false;
       f.OpenSlot = 1;
       f.Caption = " " + Std(p1);
     }
   }
-  c_.Publish({});
+  ViewChange named;
+  named.newFiles = true;
+  c_.Publish(named);
   if (f.Named && (args.size() == 1 || args.size() == 2))
     RefreshFile();
   else if (args.size() == 1 && c_.openProject)

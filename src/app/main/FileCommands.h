@@ -25,7 +25,8 @@ class FileCommands : public QObject {
   void DropFiles(const QStringList& paths);
   // The command line: one data file, two to compare, or one project.
   void StartWithArguments(const QStringList& args);
-  void ShowErrorCode(int code);
+  // A numbered message; `files` are the paths it concerns.
+  void ShowErrorCode(int code, const QStringList& files = {});
   void FailLoad(int code);
 
  private:

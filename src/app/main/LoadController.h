@@ -24,6 +24,8 @@ class LoadController : public QObject {
   bool Busy() const { return thread_ != nullptr; }
   // Asks a running load to stop at its next progress step and waits for it.
   void CancelAndWait();
+  // Asks a running load to stop; its result arrives as cancelled.
+  void Cancel() { cancel_ = true; }
 
  signals:
   void progress(int position);

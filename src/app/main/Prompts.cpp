@@ -10,11 +10,18 @@ DialogPrompts::DialogPrompts(QWidget* parent) : parent_(parent) {}
 
 DialogPrompts::~DialogPrompts() = default;
 
-void DialogPrompts::Message(const QString& text) { QMessageBox::warning(parent_, "Warning", text); }
+void DialogPrompts::Message(const QString& text, const QString& detail) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, parent_);
+  box.setInformativeText(detail);
+  box.exec();
+}
 
 QString DialogPrompts::OpenFileName(const QString& title, const QString& dir) {
   QFileDialog dialog(parent_, title, dir);
-  dialog.setNameFilters({"All (*)", "*.res (*.res)"});
+  dialog.setNameFilters({"All (*)", "*.res (*.res)", "Result files (*.res *.bin *.RES *.BIN)",
+                         "Text tables (*.dat *.txt *.DAT *.TXT)", "Projects (*.tdx *.TDX)"});
+  // Large enough to read the name, size and date columns at once.
+  dialog.resize(900, 560);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.selectFile("selvar");
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()

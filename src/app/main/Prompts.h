@@ -12,8 +12,9 @@ class TPartForm;
 class Prompts {
  public:
   virtual ~Prompts() = default;
-  // A warning box with the text (numbered messages, file errors).
-  virtual void Message(const QString& text) = 0;
+  // A warning box with the text (numbered messages, file errors) and, for
+  // a numbered message, a detail naming the file and the code.
+  virtual void Message(const QString& text, const QString& detail = QString()) = 0;
   // An existing file to open; empty when cancelled.
   virtual QString OpenFileName(const QString& title, const QString& dir) = 0;
   // The part of a too-big file; -1 for none.
@@ -25,7 +26,7 @@ class DialogPrompts : public Prompts {
  public:
   explicit DialogPrompts(QWidget* parent);
   ~DialogPrompts() override;
-  void Message(const QString& text) override;
+  void Message(const QString& text, const QString& detail = QString()) override;
   QString OpenFileName(const QString& title, const QString& dir) override;
   int ChoosePart(const trendix::PartPlan& plan) override;
 

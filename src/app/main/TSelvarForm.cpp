@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -73,6 +76,10 @@ void TSelvarForm::BuildLayout() {
   outer->setSpacing(2);
   auto* split = new QSplitter(Qt::Horizontal, central);
 
+  // Visible handles: both splitters can be dragged.
+  const QString handles = QStringLiteral("QSplitter::handle { background: #c8c8c8; }");
+  split->setStyleSheet(handles);
+  split->setHandleWidth(5);
   auto* left = new QSplitter(Qt::Vertical, split);
   panel_ = new ParameterPanel(context_->Model(), left);
   logPane_ = new QPlainTextEdit(left);
@@ -85,9 +92,11 @@ void TSelvarForm::BuildLayout() {
   logPane_->setFont(mono);
   left->addWidget(panel_);
   left->addWidget(logPane_);
-  left->setStretchFactor(0, 3);
-  left->setStretchFactor(1, 2);
-  left->setSizes({520, 260});
+  // The list gets most of the height: at 800x600 it still shows 15 rows.
+  left->setStretchFactor(0, 4);
+  left->setStretchFactor(1, 1);
+  left->setSizes({620, 160});
+  logPane_->setMinimumHeight(60);
 
   auto* right = new QWidget(split);
   auto* rightLayout = new QVBoxLayout(right);
@@ -117,10 +126,33 @@ void TSelvarForm::BuildLayout() {
   labels->addWidget(pathLabel2_, 1);
   rightLayout->addLayout(labels);
 
+  // Progress of long work under the chart, where it covers no axis title,
+  // with the phase and a Cancel (Esc does the same).
+  progressStrip_ = new QWidget(right);
+  progressStrip_->setObjectName("ProgressStrip");
+  auto* strip = new QHBoxLayout(progressStrip_);
+  strip->setContentsMargins(0, 0, 0, 0);
+  progressBar_ = new QProgressBar(progressStrip_);
+  progressBar_->setObjectName("ProgressBar1");
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setFormat("%p%");
+  progressLabel_ = new QLabel(progressStrip_);
+  progressLabel_->setObjectName("ProgressPhase");
+  progressLabel_->setMinimumWidth(220);
+  cancelButton_ = new QPushButton("Cancel", progressStrip_);
+  cancelButton_->setObjectName("CancelButton");
+  strip->addWidget(progressBar_, 1);
+  strip->addWidget(progressLabel_);
+  strip->addWidget(cancelButton_);
+  progressStrip_->hide();
+  rightLayout->addWidget(progressStrip_);
+
   split->addWidget(left);
   split->addWidget(right);
-  split->setStretchFactor(0, 0);
-  split->setStretchFactor(1, 1);
+  // The left panel follows the window's width a little; the chart takes the rest.
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 3);
   split->setSizes({340, 890});
   outer->addWidget(split, 1);
 
@@ -130,15 +162,9 @@ void TSelvarForm::BuildLayout() {
   cmdPanel_->setFrameShape(QFrame::StyledPanel);
   cmdPanel_->setFixedHeight(14);
   cmdPanel_->setEnabled(false);
+  cmdPanel_->hide();  // an empty strip until the console has content
   outer->addWidget(cmdPanel_);
   setCentralWidget(central);
-
-  progressBar_ = new QProgressBar(chart_);
-  progressBar_->setObjectName("ProgressBar1");
-  progressBar_->setRange(0, 100);
-  progressBar_->setValue(0);
-  progressBar_->setTextVisible(false);
-  progressBar_->hide();
 }
 
 void TSelvarForm::BuildMenus() {
@@ -184,6 +210,14 @@ void TSelvarForm::BuildMenus() {
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAction_);
 
+  differenceAction_ = action("Difference", "Difference of the pair", QKeySequence("Ctrl+D"));
+  differenceAction_->setCheckable(true);
+  differenceAction_->setToolTip("Draw run 2 - run 1 of the shown pair on a right-hand axis");
+  pairOnSelectAction_ = action("PairOnSelect", "Show the pair on selection", QKeySequence());
+  pairOnSelectAction_->setCheckable(true);
+  toolsMenu_->addAction(differenceAction_);
+  settingsMenu_->addAction(pairOnSelectAction_);
+
   openButton_ = new QToolButton(bar);
   openButton_->setObjectName("OpenBtn");
   openButton_->setIcon(openAction_->icon());
@@ -198,6 +232,13 @@ void TSelvarForm::Wire() {
   connect(compareAction_, &QAction::triggered, files_, &FileCommands::Compare1Click);
   connect(refreshAction_, &QAction::triggered, files_, &FileCommands::Refresh1Click);
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+  connect(differenceAction_, &QAction::toggled, curves_, &CurveCommands::DifferenceClicked);
+  connect(pairOnSelectAction_, &QAction::toggled, this, [this](bool on) { context_->Options().ShowPairOnSelect = on; });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { context_->Loader().Cancel(); });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, this, [this] {
+    if (context_->Busy()) context_->Loader().Cancel();
+  });
 
   connect(panel_, &ParameterPanel::rowTicked, curves_, &CurveCommands::TickRow);
   connect(panel_, &ParameterPanel::rowClicked, curves_, &CurveCommands::RowClicked);
@@ -206,8 +247,6 @@ void TSelvarForm::Wire() {
   connect(panel_, &ParameterPanel::enterPressed, curves_, &CurveCommands::EnterPressed);
   connect(panel_, &ParameterPanel::rowPressed, curves_,
           [this](int row, Qt::MouseButton b, const QPoint&) { curves_->RowPressed(row, b); });
-  connect(panel_, &ParameterPanel::findChanged, curves_, &CurveCommands::FindChanged);
-  connect(panel_, &ParameterPanel::findEntered, curves_, &CurveCommands::FindChanged);
   connect(panel_, &ParameterPanel::sortClicked, curves_, &CurveCommands::SortClicked);
   connect(panel_, &ParameterPanel::uncheckAllClicked, curves_, &CurveCommands::UncheckAll);
   connect(panel_, &ParameterPanel::relAbsClicked, curves_, &CurveCommands::RelAbsClicked);
@@ -215,9 +254,7 @@ void TSelvarForm::Wire() {
 
   connect(&c, &AppContext::changed, this, &TSelvarForm::Render);
   connect(&c, &AppContext::busyChanged, this, &TSelvarForm::ShowBusy);
-  connect(&c, &AppContext::progress, progressBar_, [this](int position) {
-    if (progressBar_->isVisible()) progressBar_->setValue(position);
-  });
+  connect(&c, &AppContext::progress, this, &TSelvarForm::ShowProgress);
   connect(&c, &AppContext::logChanged, this, [this] { logPane_->setPlainText(context_->Log().join('\n')); });
   connect(&c, &AppContext::loadFinished, this, [this](bool ok) {
     if (ok) panel_->findChild<QWidget*>("CheckListBox1")->setFocus();
@@ -254,18 +291,34 @@ void TSelvarForm::UpdateCommands() {
   const ViewModel& m = context_->Model();
   panel_->SetSwitches(m.SortAbc, m.axes.RelScale, m.axes.LogScale);
   cmdPanel_->setEnabled(a.CmdPanel);
+  const bool compare = m.Session() && m.Session()->CompareMode;
+  differenceAction_->setEnabled(!busy && compare);
+  pairOnSelectAction_->setChecked(m.options.ShowPairOnSelect);
 }
 
 void TSelvarForm::ShowBusy(bool busy) {
+  progressBar_->setValue(0);
   if (busy) {
-    PositionOverlays();
-    progressBar_->setValue(0);
-    progressBar_->show();
-  } else {
-    progressBar_->setValue(0);
-    progressBar_->hide();
+    const RunFiles& f = context_->Model().files;
+    loadBytes_ = QFileInfo(QString::fromStdString(f.FilePath[1])).size();
+    if (f.CompareMode) loadBytes_ += QFileInfo(QString::fromStdString(f.FilePath[2])).size();
+    ShowProgress(0);
   }
+  progressStrip_->setVisible(busy);
   UpdateCommands();
+}
+
+void TSelvarForm::ShowProgress(int position) {
+  progressBar_->setValue(position);
+  // The reading stage ends at 40 % (one file) or 60 % (two); the list follows.
+  const int readEnd = context_->Model().files.CompareMode ? 60 : 40;
+  auto size = [](double bytes) {
+    return bytes >= 1e9 ? QString::number(bytes / 1e9, 'f', 1) + " GB" : QString::number(bytes / 1e6, 'f', 1) + " MB";
+  };
+  if (position < readEnd)
+    progressLabel_->setText("Reading " + size(double(loadBytes_) * position / readEnd) + " of " + size(double(loadBytes_)));
+  else
+    progressLabel_->setText("Building the parameter list");
 }
 
 void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) {
@@ -278,11 +331,7 @@ void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) {
     }
 }
 
-void TSelvarForm::PositionOverlays() {
-  const QRect r = chart_->rect();
-  progressBar_->setGeometry(8, r.height() - 36, std::max(50, r.width() - 16), 18);
-  chart_->PlaceLegend();
-}
+void TSelvarForm::PositionOverlays() { chart_->PlaceLegend(); }
 
 void TSelvarForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QToolButton;
 
 // The main window of the viewer: its layout, menus and the wiring from
@@ -60,6 +61,7 @@ class TSelvarForm : public QMainWindow {
   void Render(const trendix::ViewChange& change);
   void UpdateCommands();
   void ShowBusy(bool busy);
+  void ShowProgress(int position);
   void PositionOverlays();
 
   AppContext* context_ = nullptr;
@@ -69,7 +71,11 @@ class TSelvarForm : public QMainWindow {
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;
   ChartView* chart_ = nullptr;
+  QWidget* progressStrip_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
+  QLabel* progressLabel_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  qint64 loadBytes_ = 0;  // size of the files being loaded, for the phase text
   QLabel* pathLabel1_ = nullptr;
   QLabel* pathLabel2_ = nullptr;
   QLabel* criteriaLabel_ = nullptr;
@@ -83,5 +89,7 @@ class TSelvarForm : public QMainWindow {
   QAction* compareAction_ = nullptr;
   QAction* refreshAction_ = nullptr;
   QAction* exitAction_ = nullptr;
+  QAction* differenceAction_ = nullptr;
+  QAction* pairOnSelectAction_ = nullptr;
   QToolButton* openButton_ = nullptr;
 };

@@ -64,6 +64,17 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   legend->setBorderPen(QPen(QColor(0x80, 0x80, 0x80)));
   plot_->axisRect()->insetLayout()->setInsetPlacement(0, QCPLayoutInset::ipFree);
   Series(0);
+
+  StyleAxis(plot_->yAxis2);
+  plot_->yAxis2->setTickLabelColor(ToQColor(0x009900));
+  plot_->yAxis2->setLabelColor(ToQColor(0x009900));
+  plot_->yAxis2->grid()->setVisible(false);
+  difference_ = new QCPCurve(plot_->xAxis, plot_->yAxis2);
+  difference_->setObjectName("Difference");
+  difference_->setName("2 - 1");
+  difference_->setPen(QPen(ToQColor(0x009900), 1));
+  difference_->removeFromLegend();
+  difference_->setVisible(false);
 }
 
 QCPGraph* ChartView::Series(int s) {
@@ -111,6 +122,21 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   } else {
     for (int s : c.points) sync(s);
   }
+  const bool diff = m.ShowDifference && !m.Difference.y.empty();
+  difference_->setVisible(diff);
+  if (diff) {
+    const size_t n = std::min(m.Difference.x.size(), m.Difference.y.size());
+    QVector<QCPCurveData> data;
+    data.reserve(static_cast<qsizetype>(n));
+    for (size_t k = 0; k < n; ++k) data.append(QCPCurveData(double(k), m.Difference.x[k], m.Difference.y[k]));
+    difference_->data()->set(data, true);
+    const trendix::AxisRange r = trendix::SetAxisRange(m.DifferenceMax, m.DifferenceMin, m.options.AxisDivisions);
+    plot_->yAxis2->setRange(r.min, r.max);
+    plot_->yAxis2->setLabel("2 - 1");
+  } else {
+    difference_->data()->clear();
+  }
+  plot_->yAxis2->setVisible(diff);
   SyncLegend(m);
 
   const trendix::AxisState& a = m.axes;
@@ -142,9 +168,10 @@ void ChartView::SyncLegend(const ViewModel& m) {
   // The legend lists the series in slot order: a curve that takes a freed
   // slot shows up at its slot's line, not at the end.
   QCPLegend* legend = plot_->legend;
-  std::vector<QCPGraph*> want;
+  std::vector<QCPAbstractPlottable*> want;
   for (int s = 1; s < plot_->graphCount(); ++s)
     if (m.InLegend(s)) want.push_back(plot_->graph(s));
+  if (difference_->visible()) want.push_back(difference_);
   bool same = static_cast<int>(want.size()) == legend->itemCount();
   for (size_t i = 0; same && i < want.size(); ++i) {
     auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(static_cast<int>(i)));
@@ -152,7 +179,7 @@ void ChartView::SyncLegend(const ViewModel& m) {
   }
   if (same) return;
   legend->clearItems();
-  for (QCPGraph* g : want) g->addToLegend();
+  for (QCPAbstractPlottable* p : want) p->addToLegend();
 }
 
 void ChartView::SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y) {

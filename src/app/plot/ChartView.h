@@ -57,6 +57,7 @@ class ChartView : public QWidget {
   void SyncLegend(const trendix::ViewModel& model);
 
   QCustomPlot* plot_ = nullptr;
+  QCPCurve* difference_ = nullptr;  // compare: run 2 - run 1 on the right-hand axis
   QSharedPointer<PictureTicker> valueTicker_;
   QSharedPointer<PictureTicker> timeTicker_;
   QSharedPointer<PictureLogTicker> logTicker_;

@@ -53,7 +53,13 @@ void CurveCommands::RowPressed(int row, Qt::MouseButton) {
   // The list's popup commands come with the rescale, line and copy dialogs.
 }
 
-void CurveCommands::RowSelected(int row) { c_.Model().SelectedRow = row; }
+void CurveCommands::RowSelected(int row) {
+  ViewModel& m = c_.Model();
+  m.SelectedRow = row;
+  // One key per pair: with the option on, the selection shows its pair.
+  if (row >= 0 && m.options.ShowPairOnSelect && m.Session() && m.Session()->CompareMode && !m.RowTicked(row))
+    c_.Publish(m.EnterRow(row));
+}
 
 void CurveCommands::SortClicked(bool abc) { c_.Publish(c_.Model().SetSortAbc(abc)); }
 
@@ -66,8 +72,4 @@ void CurveCommands::RelAbsClicked(bool on) { c_.Publish(c_.Model().SetRelative(o
 
 void CurveCommands::LogDecClicked(bool on) { c_.Publish(c_.Model().SetLog(on)); }
 
-void CurveCommands::FindChanged(const QString& text) {
-  ViewChange c;
-  c.selectRow = c_.Model().FindRow(text.toStdString());
-  if (c.selectRow >= 0) c_.Publish(c);
-}
+void CurveCommands::DifferenceClicked(bool on) { c_.Publish(c_.Model().SetDifference(on)); }

@@ -22,7 +22,7 @@ class CurveCommands : public QObject {
   void UncheckAll();
   void RelAbsClicked(bool on);
   void LogDecClicked(bool on);
-  void FindChanged(const QString& text);
+  void DifferenceClicked(bool on);
 
  private:
   void BlinkTick();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/plot/ChartView.h"
@@ -35,13 +36,20 @@ class RowDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem o(option);
-    if (o.state & QStyle::State_Selected) {
-      QColor band = o.palette.color(QPalette::Highlight);
-      band.setAlpha(55);
-      painter->fillRect(o.rect, band);
+    const bool selected = o.state & QStyle::State_Selected;
+    if (selected) {
+      // A pale neutral band keeps every curve colour readable (a tinted band
+      // drowns yellow and green); the frame shows the selection.
+      painter->fillRect(o.rect, QColor(0xEE, 0xEE, 0xEE));
       o.state &= ~QStyle::State_Selected;
     }
     QStyledItemDelegate::paint(painter, o, index);
+    if (selected) {
+      painter->save();
+      painter->setPen(QPen(o.palette.color(QPalette::Highlight), 1));
+      painter->drawRect(o.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
   }
 };
 
@@ -53,11 +61,31 @@ ParameterListModel::ParameterListModel(const trendix::ViewModel& model, QObject*
     : QAbstractListModel(parent), model_(model) {}
 
 int ParameterListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : model_.RowCount();
+  if (parent.isValid()) return 0;
+  return filtered_ ? static_cast<int>(shown_.size()) : model_.RowCount();
+}
+
+int ParameterListModel::ModelRow(int viewRow) const {
+  if (viewRow < 0) return -1;
+  if (!filtered_) return viewRow;
+  return static_cast<size_t>(viewRow) < shown_.size() ? shown_[static_cast<size_t>(viewRow)] : -1;
+}
+
+int ParameterListModel::ViewRow(int modelRow) const {
+  if (!filtered_) return modelRow;
+  const auto it = std::lower_bound(shown_.begin(), shown_.end(), modelRow);
+  return it != shown_.end() && *it == modelRow ? static_cast<int>(it - shown_.begin()) : -1;
+}
+
+void ParameterListModel::SetFilter(bool on, std::vector<int> rows) {
+  beginResetModel();
+  filtered_ = on;
+  shown_ = on ? std::move(rows) : std::vector<int>{};
+  endResetModel();
 }
 
 QVariant ParameterListModel::data(const QModelIndex& index, int role) const {
-  const int row = index.row();
+  const int row = ModelRow(index.row());
   switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(model_.RowText(row));
     case Qt::CheckStateRole: return model_.RowTicked(row) ? Qt::Checked : Qt::Unchecked;
@@ -71,13 +99,13 @@ QVariant ParameterListModel::data(const QModelIndex& index, int role) const {
 
 bool ParameterListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::CheckStateRole || !index.isValid()) return false;
-  emit rowTicked(index.row(), value.toInt() == Qt::Checked);
+  emit rowTicked(ModelRow(index.row()), value.toInt() == Qt::Checked);
   return true;
 }
 
 Qt::ItemFlags ParameterListModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
-  if (model_.RowEnabled(index.row())) f |= Qt::ItemIsEnabled;
+  if (model_.RowEnabled(ModelRow(index.row()))) f |= Qt::ItemIsEnabled;
   return f;
 }
 
@@ -111,7 +139,16 @@ ParameterPanel::ParameterPanel(const trendix::ViewModel& model, QWidget* parent)
   findEdit_->setToolTip("Find...");
   findEdit_->setValidator(new UpperCaseValidator(findEdit_));
   findEdit_->installEventFilter(this);
-  layout->addWidget(findEdit_);
+  filterButton_ = new QToolButton(this);
+  filterButton_->setObjectName("FilterButton");
+  filterButton_->setText("Filter");
+  filterButton_->setCheckable(true);
+  filterButton_->setToolTip("Show only the names that hold the text (a * or ? in the text does the same)");
+  auto* findRow = new QHBoxLayout;
+  findRow->setSpacing(2);
+  findRow->addWidget(findEdit_, 1);
+  findRow->addWidget(filterButton_);
+  layout->addLayout(findRow);
 
   rows_ = new ParameterListModel(model, this);
   listView_ = new QListView(this);
@@ -161,17 +198,25 @@ ParameterPanel::ParameterPanel(const trendix::ViewModel& model, QWidget* parent)
   messageBox_->setObjectName("MessageBox");
   messageBox_->setReadOnly(true);
   messageBox_->setMaximumHeight(44);
+  // Empty, the box would only take room from the list.
+  messageBox_->hide();
+  connect(messageBox_, &QPlainTextEdit::textChanged, this,
+          [this] { messageBox_->setVisible(!messageBox_->document()->isEmpty()); });
   layout->addWidget(messageBox_);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{findEdit_, sortAbcBox_, relAbsBox_, logDecBox_, uncheckAllButton_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{findEdit_, filterButton_, sortAbcBox_, relAbsBox_, logDecBox_, uncheckAllButton_})
     w->setEnabled(false);
 
   connect(rows_, &ParameterListModel::rowTicked, this, &ParameterPanel::rowTicked);
-  connect(listView_, &QListView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
-  connect(listView_, &QListView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+  connect(listView_, &QListView::clicked, this,
+          [this](const QModelIndex& i) { emit rowClicked(rows_->ModelRow(i.row())); });
+  connect(listView_, &QListView::doubleClicked, this,
+          [this](const QModelIndex& i) { emit rowDoubleClicked(rows_->ModelRow(i.row())); });
   connect(listView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& i) { emit rowSelected(i.isValid() ? i.row() : -1); });
-  connect(findEdit_, &QLineEdit::textChanged, this, &ParameterPanel::findChanged);
+          [this](const QModelIndex& i) { emit rowSelected(i.isValid() ? rows_->ModelRow(i.row()) : -1); });
+  connect(findEdit_, &QLineEdit::textChanged, this, &ParameterPanel::FindChanged);
+  connect(filterButton_, &QToolButton::toggled, this, &ParameterPanel::FindChanged);
   connect(sortAbcBox_, &QCheckBox::clicked, this, &ParameterPanel::sortClicked);
   connect(relAbsBox_, &QCheckBox::clicked, this, &ParameterPanel::relAbsClicked);
   connect(logDecBox_, &QCheckBox::clicked, this, &ParameterPanel::logDecClicked);
@@ -179,11 +224,44 @@ ParameterPanel::ParameterPanel(const trendix::ViewModel& model, QWidget* parent)
 }
 
 void ParameterPanel::Render(const trendix::ViewChange& change) {
-  if (change.list)
-    rows_->Reset();
-  else if (change.rows)
+  if (change.newFiles) {
+    filterButton_->setChecked(false);
+    findEdit_->clear();
+  }
+  if (change.list) {
+    // A rebuilt list keeps its filter; ticks, colours and selection come
+    // from the model.
+    if (rows_->Filtered())
+      FindChanged();
+    else
+      rows_->Reset();
+  } else if (change.rows) {
     rows_->RowsChanged();
+  }
   if (change.selectRow >= 0) SelectRow(change.selectRow);
+}
+
+void ParameterPanel::FindChanged() {
+  const QString text = findEdit_->text();
+  const bool filter = filterButton_->isChecked() || text.contains('*') || text.contains('?');
+  if (filter || rows_->Filtered()) {
+    const int selected = model_.SelectedRow;
+    const bool on = filter && !text.isEmpty();
+    std::vector<int> rows = on ? model_.FilterRows(text.toStdString()) : std::vector<int>{};
+    const bool none = on && rows.empty();
+    rows_->SetFilter(on, std::move(rows));
+    SetFindTint(none);
+    SelectRow(selected);
+    if (filter) return;
+  }
+  const int row = model_.FindRow(text.toStdString());
+  SetFindTint(!text.isEmpty() && row < 0);
+  if (row >= 0) SelectRow(row);
+}
+
+void ParameterPanel::SetFindTint(bool notFound) {
+  findEdit_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+  findEdit_->setToolTip(notFound ? QStringLiteral("No name matches") : QStringLiteral("Find..."));
 }
 
 void ParameterPanel::SetSwitches(bool sortAbc, bool relAbs, bool logDec) {
@@ -195,6 +273,7 @@ void ParameterPanel::SetSwitches(bool sortAbc, bool relAbs, bool logDec) {
 void ParameterPanel::SetEnabledCommands(bool search, bool sortAbc, bool relAbs, bool logDec, bool uncheckAll,
                                         bool list) {
   findEdit_->setEnabled(search);
+  filterButton_->setEnabled(search);
   sortAbcBox_->setEnabled(sortAbc);
   relAbsBox_->setEnabled(relAbs);
   logDecBox_->setEnabled(logDec);
@@ -202,7 +281,8 @@ void ParameterPanel::SetEnabledCommands(bool search, bool sortAbc, bool relAbs, 
   listView_->setEnabled(list);
 }
 
-void ParameterPanel::SelectRow(int row) {
+void ParameterPanel::SelectRow(int modelRow) {
+  const int row = rows_->ViewRow(modelRow);
   if (row < 0 || row >= rows_->rowCount()) return;
   const QModelIndex i = rows_->index(row);
   listView_->setCurrentIndex(i);
@@ -211,7 +291,7 @@ void ParameterPanel::SelectRow(int row) {
 
 int ParameterPanel::SelectedRow() const {
   const QModelIndex i = listView_->currentIndex();
-  return i.isValid() ? i.row() : -1;
+  return i.isValid() ? rows_->ModelRow(i.row()) : -1;
 }
 
 bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -223,7 +303,7 @@ bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (enter && watched == findEdit_) {
-      emit findEntered(findEdit_->text());
+      FindChanged();
       listView_->setFocus();
       return true;
     }
@@ -231,7 +311,7 @@ bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && watched == listView_->viewport()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QModelIndex i = listView_->indexAt(mouse->position().toPoint());
-    emit rowPressed(i.isValid() ? i.row() : -1, mouse->button(), mouse->globalPosition().toPoint());
+    emit rowPressed(i.isValid() ? rows_->ModelRow(i.row()) : -1, mouse->button(), mouse->globalPosition().toPoint());
   }
   return QWidget::eventFilter(watched, event);
 }

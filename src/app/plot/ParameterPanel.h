@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 namespace trendix {
 class ViewModel;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 // The rows of the parameter list, read from the view model: the name, the
 // tick, the colour and whether a row can be used. A tick by the user is
@@ -32,12 +34,20 @@ class ParameterListModel : public QAbstractListModel {
 
   void Reset();
   void RowsChanged();
+  // Shows only the given model rows (ascending); empty `on` shows all.
+  void SetFilter(bool on, std::vector<int> rows);
+  bool Filtered() const { return filtered_; }
+  // Model row of a list row and back (-1 when the row is filtered out).
+  int ModelRow(int viewRow) const;
+  int ViewRow(int modelRow) const;
 
  signals:
   void rowTicked(int row, bool ticked);
 
  private:
   const trendix::ViewModel& model_;
+  bool filtered_ = false;
+  std::vector<int> shown_;
 };
 
 // The left panel: "Parameters", the find field, the check list of
@@ -64,8 +74,6 @@ class ParameterPanel : public QWidget {
   void rowSelected(int row);
   void enterPressed(int row);
   void rowPressed(int row, Qt::MouseButton button, const QPoint& globalPos);
-  void findChanged(const QString& text);
-  void findEntered(const QString& text);
   void sortClicked(bool ticked);
   void relAbsClicked(bool ticked);
   void logDecClicked(bool ticked);
@@ -75,10 +83,17 @@ class ParameterPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The find field: a jump to the first name that starts with the text, or
+  // (filter mode, or a "*"/"?" in the text) a list narrowed to the names
+  // that hold it. A text that finds nothing tints the field.
+  void FindChanged();
+  void SetFindTint(bool notFound);
+
   const trendix::ViewModel& model_;
   ParameterListModel* rows_ = nullptr;
   QLabel* titleLabel_ = nullptr;
   QLineEdit* findEdit_ = nullptr;
+  QToolButton* filterButton_ = nullptr;
   QListView* listView_ = nullptr;
   QGroupBox* sortGroup_ = nullptr;
   QCheckBox* sortAbcBox_ = nullptr;

@@ -24,6 +24,9 @@ struct SessionOptions {
   bool TauShiftOn = false;
   ShiftFile TauShiftFile = ShiftFile::None;
   int AxisDivisions = 10;
+  // Compare: moving the selection in the list shows the selected pair at
+  // once, one key per pair.
+  bool ShowPairOnSelect = false;
 };
 
 }  // namespace trendix

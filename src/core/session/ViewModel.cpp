@@ -5,6 +5,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "core/analysis/PairDifference.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/Rounding.h"
 
@@ -177,6 +178,7 @@ void ViewModel::ClearLoadedData() {
 ViewChange ViewModel::ClearView() {
   SortAbc = false;
   CriteriaLine.clear();
+  Difference = {};
   curves.CurveCount = 0;
   curves.CurSlot = 0;
   axes.LogScale = false;
@@ -203,6 +205,11 @@ ViewChange ViewModel::ClearView() {
 }
 
 ViewChange ViewModel::FailLoad() {
+  // No time range of the previous file stays on the chart.
+  axes.timeMin = 0;
+  axes.timeMax = 1;
+  axes.timeIncrement = 0;
+  ResetValueAxis();
   files.Named = false;
   files.Caption.clear();
   ClearLoadedData();
@@ -282,6 +289,42 @@ int ViewModel::FindRow(const std::string& text) const {
   const int p = trendix::FindRow(s.Cat1.ParName, s.Maps.ListPar1, text);
   if (p < 0 || p >= s.ListCount()) return -1;
   return RowOfColumn(s.List.RowPar1, s.Maps.ListPar1[static_cast<size_t>(p)]);
+}
+
+namespace {
+
+char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Glob match of the whole text, case-insensitive for ASCII letters; the
+// usual two-pointer walk with one back-track point, linear in practice.
+bool GlobMatch(std::string_view text, std::string_view pat) {
+  size_t t = 0, p = 0, star = std::string_view::npos, mark = 0;
+  while (t < text.size()) {
+    if (p < pat.size() && (pat[p] == '?' || Upper(pat[p]) == Upper(text[t]))) {
+      ++t;
+      ++p;
+    } else if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+}  // namespace
+
+std::vector<int> ViewModel::FilterRows(const std::string& pattern) const {
+  std::vector<int> rows;
+  const std::string glob = "*" + pattern + "*";
+  for (int r = 0; r < RowCount(); ++r)
+    if (GlobMatch(RowText(r), glob)) rows.push_back(r);
+  return rows;
 }
 
 ViewChange ViewModel::SetSortAbc(bool abc) {
@@ -487,11 +530,40 @@ ViewChange ViewModel::RemoveRow(int row) {
   return c;
 }
 
-void ViewModel::UpdateCriteriaLine(int column) {
+void ViewModel::UpdateCriteriaLine() {
+  CriteriaLine.clear();
+  if (!session_ || !session_->CompareMode || curves.CurveCount == 0) return;
   const SessionData& s = *session_;
-  if (!s.Criteria || static_cast<size_t>(column) >= s.Criteria->RmsResult.size()) return;
-  CriteriaLine = "RMS=" + Rounded3(s.Criteria->RmsResult[static_cast<size_t>(column)]) +
-                 "%   FFT=" + Rounded3(s.Criteria->FftResult[static_cast<size_t>(column)]);
+  const size_t column = static_cast<size_t>(s.List.SlotPar[1]);
+  if (s.Criteria && column < s.Criteria->RmsResult.size())
+    CriteriaLine = "RMS=" + Rounded3(s.Criteria->RmsResult[column]) + "%   FFT=" + Rounded3(s.Criteria->FftResult[column]);
+  if (ShowDifference) {
+    if (!CriteriaLine.empty()) CriteriaLine += "   ";
+    CriteriaLine += "max|2-1|=" + FormatValueRound(DifferenceMaxAbs);
+  }
+}
+
+void ViewModel::UpdateDifference() {
+  Difference = {};
+  DifferenceMin = DifferenceMax = DifferenceMaxAbs = 0;
+  if (!ShowDifference || !session_ || !session_->CompareMode || curves.CurveCount == 0) return;
+  PairDifferenceResult d = PairDifference(TimeOf(1), points_[1].y, TimeOf(2), points_[2].y);
+  DifferenceMaxAbs = d.maxAbs;
+  double lo = 0, hi = 0;
+  BufferLimits(d.diff, lo, hi);
+  DifferenceMin = lo;
+  DifferenceMax = hi;
+  Difference.x = std::move(d.time);
+  Difference.y = std::move(d.diff);
+}
+
+ViewChange ViewModel::SetDifference(bool on) {
+  ShowDifference = on;
+  UpdateDifference();
+  UpdateCriteriaLine();
+  ViewChange c;
+  c.view = true;
+  return c;
 }
 
 ViewChange ViewModel::ShowPair(int row) {
@@ -511,7 +583,8 @@ ViewChange ViewModel::ShowPair(int row) {
   points_[2] = {2, std::move(v2)};
   if (s.File1.ParMin[static_cast<size_t>(c1)] > 0 && s.File2.ParMin[static_cast<size_t>(c2)] > 0)
     axes.LogDecAllowed = true;
-  UpdateCriteriaLine(c1);
+  UpdateDifference();
+  UpdateCriteriaLine();
   ViewChange c;
   c.Point(1);
   c.Point(2);
@@ -534,6 +607,7 @@ ViewChange ViewModel::HidePair() {
   axes.LogDecAllowed = false;
   axes.LogScale = false;
   axes.ViewFixed = false;
+  UpdateDifference();
   CriteriaLine.clear();
   ViewChange c;
   c.Point(1);
@@ -574,6 +648,7 @@ ViewChange ViewModel::UncheckAll() {
   ResetValueAxis();
   axes.ViewFixed = false;
   CriteriaLine.clear();
+  Difference = {};
   c.allPoints = c.rows = c.view = true;
   return c;
 }

@@ -62,6 +62,7 @@ struct CurveStyle {
 struct CurvePoints {
   int file = 1;
   std::vector<double> y;
+  std::vector<double> x;  // own times instead of the file's, when not empty
 };
 
 // The counters of the curve set (the description's names).
@@ -104,6 +105,7 @@ struct ViewChange {
   bool allPoints = false;   // every slot's points
   std::vector<int> points;  // slots whose points changed
   int selectRow = -1;       // row to select afterwards
+  bool newFiles = false;    // other files were named: the find field starts empty
   bool view = false;        // the view changed: an open project is marked
   std::string error;        // a column read failed; the command changed nothing else
 
@@ -128,6 +130,10 @@ class ViewModel {
   bool SortAbc = true;
   int SelectedRow = -1;
   std::string CriteriaLine;  // the RMS/FFT line above the chart; empty hides it
+  // Compare: run 2 - run 1 of the shown pair on its own right-hand axis.
+  bool ShowDifference = false;
+  CurvePoints Difference;
+  double DifferenceMin = 0, DifferenceMax = 0, DifferenceMaxAbs = 0;
 
   // The loaded session; null while nothing is loaded.
   SessionData* Session() { return session_.get(); }
@@ -162,6 +168,9 @@ class ViewModel {
   // The row the find field's text leads to; -1 when nothing starts with it.
   int FindRow(const std::string& text) const;
   ViewChange SetSortAbc(bool abc);
+  // The rows whose names hold `pattern` anywhere, case-insensitive; "*"
+  // stands for any run of characters and "?" for one. Ascending rows.
+  std::vector<int> FilterRows(const std::string& pattern) const;
 
   // --- curves ---
   // A tick or untick of a list row, in either mode. A failed column read
@@ -179,6 +188,7 @@ class ViewModel {
   // A double click on a row: per the option, only that row drawn.
   ViewChange DoubleClickRow(int row);
 
+  ViewChange SetDifference(bool on);
   ViewChange SetRelative(bool on);
   ViewChange SetLog(bool on);
   // Y range of the drawn curves: PlottedLimits, or the relative band.
@@ -220,7 +230,8 @@ class ViewModel {
   void FillSlot(int slot, bool normalise);
   void ResetScaleOf(int column);
   void EnsureSlots(size_t count);
-  void UpdateCriteriaLine(int column);
+  void UpdateCriteriaLine();
+  void UpdateDifference();
 
   std::unique_ptr<SessionData> session_;
   std::vector<CurveStyle> styles_;   // per slot, 0 = the marker
