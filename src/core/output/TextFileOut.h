@@ -1,16 +1,18 @@
 #pragma once
-#include <cstdio>
 #include <string>
+
+#include "core/util/CheckedFile.h"
 
 namespace trendix {
 
-// A text file written through one large buffer: callers append to Buffer()
-// and call Flush() now and then; Close() writes the rest. Every failure
-// throws FileError with the system's message and the path.
+// A file written through one large buffer on the checked writer: callers
+// append to Buffer() and call MaybeFlush() now and then; Close() writes the
+// rest and puts the file in place. Destroyed without Close() (an exception,
+// Cancel), it leaves the target as it was. Every failure throws FileError
+// with the system's message and the path.
 class TextFileOut {
  public:
-  explicit TextFileOut(const std::string& path);
-  ~TextFileOut();
+  explicit TextFileOut(const std::string& path, CheckedFile::Sync sync = CheckedFile::Sync::No);
   TextFileOut(const TextFileOut&) = delete;
   TextFileOut& operator=(const TextFileOut&) = delete;
 
@@ -24,8 +26,7 @@ class TextFileOut {
 
  private:
   static constexpr size_t kFlushBytes = 4u << 20;
-  std::string path_;
-  std::FILE* f_ = nullptr;
+  CheckedFile file_;
   std::string buf_;
 };
 

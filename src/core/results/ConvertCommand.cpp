@@ -19,46 +19,6 @@ namespace trendix {
 
 namespace {
 
-// The output is written under a temporary name beside the target and put in
-// place only when complete, so a failed conversion leaves neither a partial
-// target nor a stray temporary file.
-class PendingOutput {
- public:
-  explicit PendingOutput(const std::string& target) : target_(target) {
-    static std::atomic<int> serial{0};
-    temp_ = target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-  }
-  ~PendingOutput() {
-    if (!done_) {
-      std::error_code ec;
-      std::filesystem::remove(temp_, ec);
-    }
-  }
-  // Runs the writer on the temporary file; its file errors name the target,
-  // the only file the user knows of.
-  template <class Writer>
-  void Write(Writer&& write) {
-    try {
-      write(temp_);
-    } catch (const FileError& e) {
-      if (e.path() != temp_) throw;
-      std::string what = e.what();
-      what.resize(what.size() - temp_.size() - 2);  // the ": " + path FileError appends
-      throw FileError(target_, what);
-    }
-  }
-  void Commit() {
-    std::error_code ec;
-    std::filesystem::rename(temp_, target_, ec);
-    if (ec) throw FileError(target_, "Cannot write file: " + ec.message());
-    done_ = true;
-  }
-
- private:
-  std::string target_, temp_;
-  bool done_ = false;
-};
-
 std::string Field(const std::string& text, size_t len) {
   std::string s = text.substr(0, len);
   s.resize(len, ' ');
@@ -71,11 +31,9 @@ bool ConvertOldLayoutFile(const std::string& path, const std::string& outPath) {
   const LayoutInfo li = DetectLayout(path);
   if (li.code > 0) throw CodedError(li.code);
   if (!li.oldSegmented) return false;
-  PendingOutput out(outPath);
   int code = 0;
-  out.Write([&](const std::string& temp) { ConvertOldFortran(path, li.w, temp, code); });
+  ConvertOldFortran(path, li.w, outPath, code);
   if (code > 0) throw CodedError(code);
-  out.Commit();
   return true;
 }
 
@@ -91,9 +49,8 @@ void WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
   index.resize(static_cast<size_t>(t.IndexLen) + 1, 0);
   const std::string title = Field(kConvertedTitle, static_cast<size_t>(t.TitleLen));
 
-  PendingOutput pending(outPath);
-  pending.Write([&](const std::string& temp) {
-    TextFileOut out(temp);
+  {
+    TextFileOut out(outPath);
     std::string& buf = out.Buffer();
     buf += BinaryHeaderBytes(t.ValueCount, keys, index, texts, title);
     const size_t cols = static_cast<size_t>(t.ValueCount - 1);
@@ -107,8 +64,7 @@ void WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
       out.MaybeFlush();
     }
     out.Close();
-  });
-  pending.Commit();
+  }
 }
 
 }  // namespace trendix

@@ -13,6 +13,7 @@
 
 #include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
+#include "core/util/CheckedFile.h"
 
 namespace trendix {
 
@@ -55,24 +56,6 @@ class ByteStream {
   int64_t fileOffset_ = 0;
 };
 
-class BinaryOut {
- public:
-  explicit BinaryOut(const std::string& path) : path_(path), f_(path, std::ios::binary | std::ios::trunc) {
-    if (!f_) throw FileError(path, "Cannot create file");
-  }
-  void Write(const void* p, size_t n) {
-    f_.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
-    if (!f_) throw FileError(path_, "Write error");
-  }
-  void Close() {
-    f_.close();
-    if (!f_) throw FileError(path_, "Write error");
-  }
-
- private:
-  std::string path_;
-  std::ofstream f_;
-};
 
 // Header records 2 and 3: full 128-byte blocks, then the rest, each framed
 // by a leading and a trailing length byte.
@@ -111,7 +94,7 @@ void ConvertOldFortran(const std::string& path, int w, const std::string& outNam
   if (rec3 > size) bad("key list larger than the file");
   if (int64_t{valueCount} * 8 > size) bad("ValueCount = " + std::to_string(valueCount) + " larger than the file");
 
-  BinaryOut out(outName);
+  CheckedFile out(outName);
   out.Write(ints, sizeof ints);
   std::vector<char> buf(static_cast<size_t>(std::max<int64_t>(int64_t{indexLen} * 4, rec3)));
   ReadBlocks(in, buf.data(), static_cast<size_t>(indexLen) * 4);
@@ -140,7 +123,7 @@ void ConvertOldFortran(const std::string& path, int w, const std::string& outNam
     if (in.Byte() == 0x82) break;
   }
   out.Write(pending.data(), pending.size());
-  out.Close();
+  out.Commit();
 }
 
 namespace {

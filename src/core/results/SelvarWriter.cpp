@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "core/results/ErrorCodes.h"
+#include "core/util/CheckedFile.h"
 
 namespace trendix {
 
@@ -20,25 +22,34 @@ std::string Padded(const std::string& text, size_t len) {
   return s;
 }
 
+// Writes a new file through the checked writer; appending records to a file
+// that a reader may be following (a growing run) writes in place.
 class Out {
  public:
   Out(const std::string& path, bool append) : path_(path) {
-    f_.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!append) {
+      checked_.emplace(path);
+      return;
+    }
+    f_.open(path, std::ios::binary | std::ios::app);
     if (!f_) throw FileError(path, "Cannot create file");
   }
   void Write(const std::string& s) { Write(s.data(), s.size()); }
   void Write(const void* p, size_t n) {
+    if (checked_) return checked_->Write(p, n);
     f_.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
     if (!f_) throw FileError(path_, "Write error");
   }
   void Byte(unsigned char b) { Write(&b, 1); }
   void Close() {
+    if (checked_) return checked_->Commit();
     f_.close();
     if (!f_) throw FileError(path_, "Write error");
   }
 
  private:
   std::string path_;
+  std::optional<CheckedFile> checked_;
   std::ofstream f_;
 };
 
