@@ -161,6 +161,25 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
   }
 
+  void escapeCancelsALoad() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    TestWindow w;
+    w.form->show();
+    QVERIFY(w.Open(a));
+    w.answers.push_back(QString::fromStdString(a));
+    w.Files().Open1Click();
+    QVERIFY(w.Ctx().Busy());
+    QVERIFY(w.Find<QLabel>("ProgressPhase")->text().startsWith("Reading "));
+    QVERIFY(w.Find<QPushButton>("CancelButton")->isVisibleTo(w.form.get()));
+    QTest::keyClick(w.form.get(), Qt::Key_Escape);
+    QVERIFY(!w.Wait());
+    QVERIFY(w.messages.isEmpty());  // a cancel is no failure
+    QVERIFY(w.Model().Session() == nullptr);
+    QVERIFY(w.Action("Refresh1")->isEnabled());  // the file stays named for a retry
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
+  }
+
   void seekModeReadsTheTickedColumn() {
     TempDir dir;
     const std::string path = MakeFile(dir, "seek.res", SelvarLayout::Unformatted, 4, 8);
