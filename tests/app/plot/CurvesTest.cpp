@@ -375,6 +375,21 @@ class CurvesTest : public QObject {
     QVERIFY(find->styleSheet().isEmpty());
   }
 
+  void smallWindowStillShowsFifteenRows() {
+    TempDir dir;
+    std::vector<std::string> keys;
+    for (int k = 0; k < 40; ++k) keys.push_back("K" + std::to_string(k));
+    const std::string path = MakeSignals(dir, "many.res", keys, [](int64_t r, int k) { return double(r + k); }, 5);
+    TestWindow w;
+    w.form->resize(800, 600);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(w.Open(path));
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
+    const int rows = w.List()->viewport()->height() / w.List()->sizeHintForRow(0);
+    QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
+  }
+
   void comparePairDifferenceAndPairOnSelect() {
     TempDir dir;
     const std::string a = MakeSignals(dir, "a.res", {"A", "B", "C"}, Value, kRecords);
