@@ -2,13 +2,16 @@
 #include <QStringList>
 
 #include "app/main/FileCommands.h"
+#include "app/main/HeadlessRender.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
 
 int main(int argc, char** argv) {
+  const bool render = HeadlessRender::Wanted(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Trendix");
   QStringList args = QApplication::arguments().mid(1);
+  if (render) return HeadlessRender().Run(args);
   // Hidden options for the documentation pictures: --screenshot FILE grabs the
   // window after the load, --tick NAME ticks a parameter first.
   ScreenshotRun shot;
