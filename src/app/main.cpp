@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "app/main/FileCommands.h"
+#include "app/main/FollowCommands.h"
 #include "app/main/HeadlessRender.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   TSelvarForm form;
   form.show();
   shot.Attach(form);
+  // --follow: refresh by itself while the simulation writes the run.
+  const bool follow = args.removeAll("--follow") > 0;
   form.Files().StartWithArguments(args);
+  if (follow) form.Follow().SetOn(true);
   return QApplication::exec();
 }

@@ -14,6 +14,7 @@ class AppContext;
 class ChartView;
 class CurveCommands;
 class FileCommands;
+class FollowCommands;
 class ParameterPanel;
 class Prompts;
 class QAction;
@@ -40,6 +41,7 @@ class TSelvarForm : public QMainWindow {
   AppContext& Context() const { return *context_; }
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
+  FollowCommands& Follow() const { return *follow_; }
   ChartView* Chart() const { return chart_; }
 
   // A secondary window closed: its Window menu item goes.
@@ -67,6 +69,7 @@ class TSelvarForm : public QMainWindow {
   AppContext* context_ = nullptr;
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
+  FollowCommands* follow_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;
@@ -78,6 +81,7 @@ class TSelvarForm : public QMainWindow {
   qint64 loadBytes_ = 0;  // size of the files being loaded, for the phase text
   QLabel* pathLabel1_ = nullptr;
   QLabel* pathLabel2_ = nullptr;
+  QLabel* followLabel_ = nullptr;  // the followed run's last time and pace
   QLabel* criteriaLabel_ = nullptr;
   QFrame* cmdPanel_ = nullptr;
   QMenu* fileMenu_ = nullptr;
