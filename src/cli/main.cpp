@@ -25,6 +25,7 @@ const Command kCommands[] = {
     {"convert", "convert IN OUT", RunConvert},
     {"eval", "eval FILE EXPR [--index K] [--series] [--seek]", RunEval},
     {"integrate", "integrate FILE --param NAME... [--from A] [--to B] [--seek]", RunIntegrate},
+    {"tail", "tail FILE [--param NAME]... [--interval S]", RunTail},
 };
 
 void PrintUsage(std::ostream& out) {
