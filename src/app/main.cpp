@@ -1,13 +1,41 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <string>
+
 #include "app/main/FileCommands.h"
 #include "app/main/FollowCommands.h"
 #include "app/main/HeadlessRender.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
 
+namespace {
+
+// --help and --version answer without a display.
+bool AnswerInfoOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  const std::string a = argv[1];
+  if (a == "--version") {
+    std::printf("Trendix %s\n", TRENDIX_VERSION);
+    return true;
+  }
+  if (a != "--help" && a != "-h") return false;
+  std::printf(
+      "usage: trendix [FILE | FILE1 FILE2 | PROJECT.tdx] [--follow]\n"
+      "       trendix --render OUT.png|svg|pdf (FILE [--param NAME]... | A B --param NAME)\n"
+      "               [--size WxH] [--from T0 --to T1]\n"
+      "       trendix --help | --version\n"
+      "Opens one result file or text table, or compares two runs. --follow refreshes\n"
+      "while the simulation writes the run. --render draws the named parameters without\n"
+      "a window and writes the picture (exit 0; 2 with the message on stderr).\n");
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AnswerInfoOption(argc, argv)) return 0;
   const bool render = HeadlessRender::Wanted(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Trendix");
