@@ -9,6 +9,7 @@
 #include "app/main/Prompts.h"
 #include "core/session/ViewModel.h"
 
+class DetachedWindows;
 class LoadController;
 class Prompts;
 class QAction;
@@ -51,6 +52,9 @@ class AppContext : public QObject {
   // The window dialogs are parented to (for placement and modality only:
   // no command reaches into its widgets).
   void SetDialogParent(QWidget* w) { dialogParent_ = w; }
+  // The detached plot windows and the Window menu that lists them.
+  void SetWindows(DetachedWindows* w) { windows_ = w; }
+  DetachedWindows* Windows() const { return windows_; }
   QWidget* DialogParent() const { return dialogParent_; }
 
   // Tells the views what changed; a failed column read is shown, and a
@@ -87,5 +91,6 @@ class AppContext : public QObject {
   QHash<QString, QMenu*> menus_;
   QToolBar* toolBar_ = nullptr;
   QWidget* dialogParent_ = nullptr;
+  DetachedWindows* windows_ = nullptr;
   QStringList log_;
 };

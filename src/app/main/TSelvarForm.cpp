@@ -21,6 +21,7 @@
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
 #include "app/main/FollowCommands.h"
+#include "app/plot/DetachedWindows.h"
 #include "app/main/LoadController.h"
 #include "app/main/Prompts.h"
 #include "app/plot/ChartView.h"
@@ -62,6 +63,8 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   BuildLayout();
   BuildMenus();
   follow_ = new FollowCommands(*context_, *files_, this);
+  windows_ = new DetachedWindows(windowMenu_, this, this);
+  context_->SetWindows(windows_);
   connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
@@ -331,15 +334,7 @@ void TSelvarForm::ShowProgress(int position) {
     progressLabel_->setText("Building the parameter list");
 }
 
-void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) {
-  const QString caption = id.Caption();
-  for (QAction* a : windowMenu_->actions())
-    if (a->text() == caption) {
-      windowMenu_->removeAction(a);
-      a->deleteLater();
-      return;
-    }
-}
+void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) { windows_->RemoveItem(id.Caption()); }
 
 void TSelvarForm::PositionOverlays() { chart_->PlaceLegend(); }
 

@@ -15,6 +15,7 @@ class ChartView;
 class CurveCommands;
 class FileCommands;
 class FollowCommands;
+class DetachedWindows;
 class ParameterPanel;
 class Prompts;
 class QAction;
@@ -70,6 +71,7 @@ class TSelvarForm : public QMainWindow {
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
   FollowCommands* follow_ = nullptr;
+  DetachedWindows* windows_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;
