@@ -20,6 +20,7 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
+#include "app/analysis/ConsolePanel.h"
 #include "app/main/FollowCommands.h"
 #include "app/plot/DetachedWindows.h"
 #include "app/main/LoadController.h"
@@ -169,13 +170,9 @@ void TSelvarForm::BuildLayout() {
   split->setSizes({340, 890});
   outer->addWidget(split, 1);
 
-  // The command console comes later; its panel sits collapsed and disabled.
-  cmdPanel_ = new QFrame(central);
-  cmdPanel_->setObjectName("CmdPanel");
-  cmdPanel_->setFrameShape(QFrame::StyledPanel);
-  cmdPanel_->setFixedHeight(14);
+  // The command console: collapsed to its expand button until asked for.
+  cmdPanel_ = new ConsolePanel(*context_, central);
   cmdPanel_->setEnabled(false);
-  cmdPanel_->hide();  // an empty strip until the console has content
   outer->addWidget(cmdPanel_);
   setCentralWidget(central);
 }

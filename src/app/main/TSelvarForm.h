@@ -15,6 +15,7 @@ class ChartView;
 class CurveCommands;
 class FileCommands;
 class FollowCommands;
+class ConsolePanel;
 class DetachedWindows;
 class ParameterPanel;
 class Prompts;
@@ -43,6 +44,7 @@ class TSelvarForm : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
   FollowCommands& Follow() const { return *follow_; }
+  ConsolePanel& Console() const { return *cmdPanel_; }
   ChartView* Chart() const { return chart_; }
 
   // A secondary window closed: its Window menu item goes.
@@ -85,7 +87,7 @@ class TSelvarForm : public QMainWindow {
   QLabel* pathLabel2_ = nullptr;
   QLabel* followLabel_ = nullptr;  // the followed run's last time and pace
   QLabel* criteriaLabel_ = nullptr;
-  QFrame* cmdPanel_ = nullptr;
+  ConsolePanel* cmdPanel_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* toolsMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;
