@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/main/AppContext.h"
@@ -191,7 +192,9 @@ void DataCommands::WriteConversion(SaveMode mode, const SaveTarget& target) {
       "Converting to the binary layout",
       [mode, in, out, table, outcome](const TaskRunner::Progress&) {
         try {
-          if (mode == SaveMode::CT) {
+          if (mode == SaveMode::CB && !std::filesystem::exists(in)) {
+            outcome->code = kSelvarMissing;  // moved or deleted since it was opened
+          } else if (mode == SaveMode::CT) {
             WriteTableAsBinary(*table, out);
             outcome->converted = true;
           } else {
