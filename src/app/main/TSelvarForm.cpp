@@ -302,7 +302,7 @@ void TSelvarForm::UpdateCommands() {
   openButton_->setEnabled(!busy);
   compareAction_->setEnabled(!busy);
   refreshAction_->setEnabled(a.Refresh);
-  panel_->SetEnabledCommands(a.Search, a.SortAbc, a.RelAbs, a.LogDec, a.UnCheckAll, !busy);
+  panel_->SetEnabledCommands(a.Search, a.SortAbc, a.RelAbs, a.LogDec, a.UnCheckAll, !busy && !context_->Working());
   const ViewModel& m = context_->Model();
   panel_->SetSwitches(m.SortAbc, m.axes.RelScale, m.axes.LogScale);
   cmdPanel_->setEnabled(a.CmdPanel);
