@@ -54,13 +54,20 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Find<QCheckBox>("SortABC")->isChecked());
     QVERIFY(!w.Find<QFrame>("CmdPanel")->isEnabled());
     QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 5);
+    QStringList file;
+    for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
+    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Refresh", "Save as data ...", "Save all data...",
+                                "Convert...", "", "Exit"}));
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(w.Find<QMenu>("ToolsMenu")->actions().isEmpty());
+    QStringList tools;
+    for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
+    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS..."}));
+    for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
   }
 
   void closedWindowsLeaveTheWindowMenu() {
@@ -130,7 +137,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Find<QCheckBox>("RelAbs")->isEnabled());
     QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
     QVERIFY(w.Find<QFrame>("CmdPanel")->isEnabled());
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     QCOMPARE(w.Ctx().Commands().Convert, layout == int(SelvarLayout::OldSegmented));
     QCOMPARE(w.Plot()->xAxis->range().lower, 0.0);
     QCOMPARE(w.Plot()->xAxis->range().upper, 1.0);
@@ -158,7 +165,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Wait());
     QVERIFY(w.Action("Open1")->isEnabled() && w.Action("Refresh1")->isEnabled() && w.List()->isEnabled());
     QCOMPARE(w.Model().curves.CurveCount, 0);  // a new open starts without curves
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
   }
 
   void seekModeReadsTheTickedColumn() {
@@ -237,7 +244,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.RowCount(), 0);
     QVERIFY(w.Chart()->SeriesValues(1).empty());
     QVERIFY(!w.Find<QCheckBox>("SortABC")->isEnabled() && !w.Find<QLineEdit>("Edit1")->isEnabled());
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     QCOMPARE(w.Log().front(), QString("************************"));
   }
 
