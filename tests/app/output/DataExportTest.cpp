@@ -239,6 +239,18 @@ class DataExportTest : public QObject {
                              " %   FFT = " + FormatValueRound(cr.FftResult[colA]) + "\r\n#   Tau        a.res";
     QVERIFY(cr.RmsResult[colA] > 1.0);
     QVERIFY2(graded.starts_with(line), graded.substr(0, 80).c_str());
+
+    // "Save all data" of the compare: the per-parameter pair tables with each row's criteria.
+    TempDir out;
+    w.prompts->confirms = {true};
+    w.prompts->saveAnswers.push_back({QString::fromStdString(out.Path("x")), 1});
+    w.Action("DataAll1")->trigger();
+    QVERIFY(w.WaitWork());
+    QCOMPARE(out.Files(), (std::vector<std::string>{"A.dat", "B.dat"}));
+    const std::string tableA = ReadBytes(out.Path("A.dat"));
+    QVERIFY2(tableA.starts_with(std::string(10, ' ') + "   RMS = " + FormatValueRound(cr.RmsResult[colA]) +
+                                " %   FFT = " + FormatValueRound(cr.FftResult[colA]) + "\r\n#   Tau       a.res"),
+             tableA.substr(0, 80).c_str());
   }
 
   void saveAllDataNamesCollidingStemsApart() {
