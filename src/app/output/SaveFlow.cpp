@@ -19,7 +19,8 @@ bool SaveFlow::Run(SaveMode mode, const QString& proposedName) {
   QString proposed = proposedName;
   request_.SaveDialogAgain = spec.repeat;
   do {
-    const QString dir = QString::fromStdString(c_.Model().files.OutDir);
+    const RunFiles& f = c_.Model().files;
+    const QString dir = QString::fromStdString(f.OutDir.empty() ? f.StartDir : f.OutDir);
     const QString chosen =
         c_.Ask().SaveFileName(QString::fromStdString(spec.title), dir, proposed, filters, filterIndex);
     if (chosen.isEmpty()) {

@@ -146,7 +146,9 @@ class DataExportTest : public QObject {
       d.findChild<QPushButton*>("OkButton")->click();  // refused: stays open
       QCOMPARE(d.result(), int(QDialog::Rejected));
       QVERIFY(d.findChild<QLineEdit*>("EditTauShift")->isEnabled());
+      d.show();
       d.close();  // the title bar's close button
+      QVERIFY(d.isHidden());
     });
     w.Action("Savedata1")->trigger();
     QVERIFY(w.WaitWork());
@@ -155,7 +157,11 @@ class DataExportTest : public QObject {
     QCOMPARE(w.prompts->dialogsShown, QStringList{"SaveModForm"});
     // A second save after the close is cancelled again when the dialog is closed.
     w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("t.dat")), 1});
-    w.prompts->dialogScripts.push_back([](QDialog& d) { d.close(); });
+    w.prompts->dialogScripts.push_back([](QDialog& d) {
+      d.findChild<QCheckBox*>("CheckGRF")->setChecked(true);  // a tick alone is no OK
+      d.show();
+      d.close();
+    });
     w.Action("Savedata1")->trigger();
     QVERIFY(w.WaitWork());
     QVERIFY(!QFile::exists(QString::fromStdString(dir.Path("t.dat"))));
