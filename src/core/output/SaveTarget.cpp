@@ -79,11 +79,12 @@ double SaveDataSettings::TauShift() const {
   return ParseReal(EditTauShift, v) ? v : 0.0;
 }
 
-TableFileNames UniqueTableNames(const std::vector<std::string>& stems, const std::string& extension) {
+TableFileNames UniqueTableNames(const std::vector<std::string>& stems, const std::string& extension,
+                                const std::vector<std::string>& reserved) {
   TableFileNames out;
   std::unordered_set<std::string> first;  // every row's first choice
   for (const std::string& s : stems) first.insert(s + extension);
-  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string> taken(reserved.begin(), reserved.end());
   out.names.reserve(stems.size());
   for (const std::string& s : stems) {
     std::string name = s + extension;

@@ -74,11 +74,13 @@ struct SaveDataSettings {
 // Two rows whose stems give the same name (A.B(1) and A_B(1) both give
 // A_B_1) must not overwrite each other: a later row takes stem + "_2",
 // "_3", ... (a name no other row uses), and is listed in `renamed` as
-// (first choice, name taken).
+// (first choice, name taken). `reserved` names (the open runs in the same
+// folder) are never taken.
 struct TableFileNames {
   std::vector<std::string> names;
   std::vector<std::pair<std::string, std::string>> renamed;
 };
-TableFileNames UniqueTableNames(const std::vector<std::string>& stems, const std::string& extension);
+TableFileNames UniqueTableNames(const std::vector<std::string>& stems, const std::string& extension,
+                                const std::vector<std::string>& reserved = {});
 
 }  // namespace trendix

@@ -59,7 +59,12 @@ AllTablesRequest AllTablesRequestOf(const ViewModel& m, const SaveTarget& target
   std::vector<std::string> stems;
   stems.reserve(static_cast<size_t>(s.ListCount()));
   for (int q = 0; q < s.ListCount(); ++q) stems.push_back(s.Cat1.ParStem[static_cast<size_t>(s.Maps.ListPar1[q])]);
-  names = UniqueTableNames(stems, target.Extension);
+  // A table never replaces an open run of the same folder.
+  std::vector<std::string> reserved;
+  for (int n : {1, 2})
+    if (!m.files.FileName[n].empty() && (n == 1 || s.CompareMode) && m.files.FileDir[n] == target.OutDir)
+      reserved.push_back(m.files.FileName[n]);
+  names = UniqueTableNames(stems, target.Extension, reserved);
   req.fileNames = names.names;
   if (s.CompareMode) {
     req.fileName1 = m.files.FileName[1];

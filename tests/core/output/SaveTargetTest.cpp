@@ -76,6 +76,8 @@ TEST(SaveTarget, SaveAllNamesNeverCollide) {
   ASSERT_EQ(n.renamed.size(), 2u);
   EXPECT_EQ(n.renamed[0], std::make_pair(std::string("A_B_1.dat"), std::string("A_B_1_3.dat")));
   EXPECT_EQ(UniqueTableNames({"a", "b"}, "").renamed.size(), 0u);
+  // The open run "b" in the same folder is never replaced by a table.
+  EXPECT_EQ(UniqueTableNames({"a", "b"}, "", {"b"}).names, (std::vector<std::string>{"a", "b_2"}));
 }
 
 TEST(SaveTarget, CancelledTableLeavesTheOldFileWhole) {
