@@ -12,6 +12,8 @@
 class DetachedWindows;
 class LoadController;
 class Prompts;
+class SaveFlow;
+class TaskRunner;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -39,6 +41,15 @@ class AppContext : public QObject {
   // and when it ended (before its result is taken over).
   void StartLoad(trendix::RefreshConfig config);
   trendix::Availability Commands() const;
+
+  // Long work other than loads (grading, save all, exports) on a worker.
+  TaskRunner& Tasks() { return *tasks_; }
+  bool Working() const;
+  // Stops running work and waits for it: before a load, an open, a close.
+  void StopWork();
+  // The save dialog flow every save command goes through.
+  void SetSaveFlow(SaveFlow* flow) { saveFlow_ = flow; }
+  SaveFlow* Saves() const { return saveFlow_; }
 
   // Named actions, for the menus, the tool buttons and the key maps.
   void AddAction(const QString& name, QAction* action);
@@ -87,6 +98,8 @@ class AppContext : public QObject {
   trendix::ViewModel model_;
   std::unique_ptr<Prompts> prompts_;
   LoadController* loader_ = nullptr;
+  TaskRunner* tasks_ = nullptr;
+  SaveFlow* saveFlow_ = nullptr;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QToolBar* toolBar_ = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "core/results/ReadMode.h"
 
+class QDialog;
 class QWidget;
 class TPartForm;
 
@@ -19,6 +21,17 @@ class Prompts {
   virtual QString OpenFileName(const QString& title, const QString& dir) = 0;
   // The part of a too-big file; -1 for none.
   virtual int ChoosePart(const trendix::PartPlan& plan) = 0;
+
+  // The file-save dialog: `filters` like "*.dat", `filterIndex` 1-based in
+  // and out. The chosen path; empty when cancelled.
+  virtual QString SaveFileName(const QString& title, const QString& dir, const QString& proposed,
+                               const QStringList& filters, int& filterIndex);
+  // A Yes/No confirmation; true for Yes.
+  virtual bool Confirm(const QString& text);
+  // An information box with one OK button (input checks, results).
+  virtual void Inform(const QString& text) { Message(text); }
+  // Shows one of the program's modal dialogs; true when it was accepted.
+  virtual bool RunDialog(QDialog& dialog);
 };
 
 // The dialogs of the window.
@@ -29,6 +42,10 @@ class DialogPrompts : public Prompts {
   void Message(const QString& text, const QString& detail = QString()) override;
   QString OpenFileName(const QString& title, const QString& dir) override;
   int ChoosePart(const trendix::PartPlan& plan) override;
+  QString SaveFileName(const QString& title, const QString& dir, const QString& proposed, const QStringList& filters,
+                       int& filterIndex) override;
+  bool Confirm(const QString& text) override;
+  void Inform(const QString& text) override;
 
  private:
   QWidget* parent_;

@@ -59,12 +59,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
     QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 6);
+    QStringList file;
+    for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
+    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Refresh", "Save as data ...", "Save all data...",
+                                "Convert...", "", "Exit", "Follow the run"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(!w.Action("Difference")->isEnabled());  // only with a compare pair shown
+    QStringList tools;
+    for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
+    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS..."}));
+    for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
   }
 
   void detachedWindowsAndTheWindowMenu() {
