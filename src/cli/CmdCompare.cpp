@@ -42,14 +42,6 @@ CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
   return r.config;
 }
 
-// Three decimals, as the criteria panel above the chart shows them.
-std::string Rounded3(double x) {
-  if (std::isnan(x)) return "NaN";
-  // Past about 1e305 the scaled value overflows; such a value has no
-  // decimals left to round.
-  const double r = RoundHalfEven(x * 1000.0) / 1000.0;
-  return FormatGeneral(std::isfinite(r) ? r : x);
-}
 
 const char* Verdict(int32_t flag) {
   if (flag < 0) return "pass";
@@ -125,7 +117,7 @@ int RunCompareCommand(const Args& args) {
     for (int i = 0; i < maps.ListCount; ++i) {
       const SeriesGrade& g = res.Grades[static_cast<size_t>(i)];
       std::cout << (g.Failed() ? "* " : "  ") << Pad(cat1.ParName[maps.ListPar1[i]], width) << "  "
-                << Pad(Rounded3(g.rms), 12) << "  " << Pad(Rounded3(g.fft), 12) << "  " << Verdict(g.flag) << "\n";
+                << Pad(FormatCriteriaValue(g.rms), 12) << "  " << Pad(FormatCriteriaValue(g.fft), 12) << "  " << Verdict(g.flag) << "\n";
     }
     std::cout << "\n" << res.LogLine << "\n";
   }

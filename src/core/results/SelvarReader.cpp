@@ -11,6 +11,7 @@
 #include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
 #include "core/util/CodePage.h"
+#include "core/util/ColumnLimits.h"
 
 namespace trendix {
 
@@ -218,8 +219,8 @@ void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, 
   // splits cleanly: a large load reads its second half on another core.
   const bool split = rows >= 2 && rows * g.RecordLen() >= (int64_t{32} << 20);
   const int64_t mid = split ? rows / 2 : rows;
-  std::vector<double> mn(ranges ? cols : 0, 1e12), mx(ranges ? cols : 0, -1e20);
-  std::vector<double> mn2(split && ranges ? cols : 0, 1e12), mx2(split && ranges ? cols : 0, -1e20);
+  std::vector<double> mn(ranges ? cols : 0, kLimitMinSeed), mx(ranges ? cols : 0, kLimitMaxSeed);
+  std::vector<double> mn2(split && ranges ? cols : 0, kLimitMinSeed), mx2(split && ranges ? cols : 0, kLimitMaxSeed);
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
   std::thread helper;
@@ -260,7 +261,7 @@ void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, 
       const double lo = split ? std::min(mn[c], mn2[c]) : mn[c];
       const double hi = split ? std::max(mx[c], mx2[c]) : mx[c];
       (*mins)[c] = lo;
-      (*tops)[c] = 1.05 * hi - 0.05 * lo;
+      (*tops)[c] = PaddedMax(hi, lo);
     }
   }
 }
@@ -351,7 +352,7 @@ double ReadRecordTime(const std::string& path, int w, int64_t r, double& step) {
 
 void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
   const size_t cols = values.Cols();
-  std::vector<double> mn(cols, 1e12), mx(cols, -1e20);
+  std::vector<double> mn(cols, kLimitMinSeed), mx(cols, kLimitMaxSeed);
   for (size_t r = 0; r < values.Rows(); ++r) {
     const double* v = values.Row(r).data();
     for (size_t c = 0; c < cols; ++c) {
@@ -363,7 +364,7 @@ void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
   tops.resize(cols);
   for (size_t c = 0; c < cols; ++c) {
     mins[c] = mn[c];
-    tops[c] = 1.05 * mx[c] - 0.05 * mn[c];
+    tops[c] = PaddedMax(mx[c], mn[c]);
   }
 }
 

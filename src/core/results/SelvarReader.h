@@ -79,8 +79,7 @@ void ReadColumns(const BlockFile& file, const RecordGeometry& g, int64_t first, 
 // Time of record r (r >= 1, skip-first not applied) and the step from r-1.
 double ReadRecordTime(const std::string& path, int w, int64_t r, double& step);
 
-// Per column minimum and padded maximum 1.05*max - 0.05*min, with the
-// running minimum starting at 1e12 and the maximum at -1e20.
+// Per column minimum and padded maximum (core/util/ColumnLimits.h).
 void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops);
 
 // Number of columns the key index table expands to (mixed or inverted
