@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/LoadLog.h"
 #include "core/results/ResultLoader.h"
@@ -9,8 +10,12 @@
 
 namespace trendix::cli {
 
+void CheckInput(const std::string& path) {
+  CheckInputFile(path, FileKind(path) == FileType::TextTable ? kDatAccessError : kSelvarAccessError);
+}
+
 CliFile LoadForCli(const std::string& path, bool seek) {
-  if (!std::filesystem::exists(path)) throw CodedError(kSelvarMissing);
+  CheckInput(path);
   CliFile out;
   if (FileKind(path) == FileType::TextTable) {
     std::string detail;

@@ -63,7 +63,7 @@ int RunCompareCommand(const Args& args) {
     // An old segmented file is read through a temporary converted copy, which
     // is gone by the time its columns are wanted.
     for (const std::string& p : {path1, path2}) {
-      if (!std::filesystem::exists(p)) throw CodedError(kSelvarMissing);
+      CheckInput(p);
       const LayoutInfo li = DetectLayout(p);
       if (li.code == 0 && li.oldSegmented) throw CodedError(kOldFortranInSeek);
     }

@@ -132,16 +132,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
   std::vector<KeyLayout> keys;
   if (keyCount <= 0) return keys;
   const int32_t m = file.IndexLen / keyCount;
-  if (static_cast<int64_t>(file.IndexTable.size()) < int64_t{keyCount} * m + 1)
-    throw FileError(file.path, "Invalid Selvar header: the key index table is shorter than its length");
-  const int64_t total = KeyColumnTotal(file.IndexTable, keyCount, file.IndexLen);
-  if (total < 0)
-    throw FileError(file.path, "Invalid Selvar header: the key index table has " + std::to_string(m) +
-                                   " integers per key and so no index ranges");
-  const int64_t room = int64_t{file.ValueCount} - 1;
-  if (total > room)
-    throw FileError(file.path, "Invalid Selvar header: the keys describe more columns than the " +
-                                   std::to_string(room) + " a record holds");
+  CheckKeyIndex(file.path, file.IndexTable, keyCount, file.IndexLen, file.ValueCount);
   keys.resize(static_cast<size_t>(keyCount));
   int64_t first = 0;
   for (int32_t n = 0; n < keyCount; ++n) {

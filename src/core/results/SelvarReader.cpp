@@ -387,4 +387,20 @@ int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t ind
   return total;
 }
 
+void CheckKeyIndex(const std::string& path, const IntArray& indexTable, int32_t keyCount, int32_t indexLen,
+                   int32_t valueCount) {
+  if (keyCount <= 0) return;
+  const int32_t m = indexLen / keyCount;
+  if (static_cast<int64_t>(indexTable.size()) < int64_t{keyCount} * m + 1)
+    throw FileError(path, "Invalid Selvar header: the key index table is shorter than its length");
+  const int64_t total = KeyColumnTotal(indexTable, keyCount, indexLen);
+  if (total < 0)
+    throw FileError(path, "Invalid Selvar header: the key index table has " + std::to_string(m) +
+                              " integers per key and so no index ranges");
+  const int64_t room = int64_t{valueCount} - 1;
+  if (total > room)
+    throw FileError(path, "Invalid Selvar header: the keys describe " + std::to_string(total) +
+                              " columns but a record holds " + std::to_string(room));
+}
+
 }  // namespace trendix

@@ -87,4 +87,11 @@ void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops);
 // per key and so carries no index ranges.
 int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t indexLen);
 
+// The one check of a header's key index that every road to a file's data
+// runs (load, catalogue): the table is as long as it says, carries index
+// ranges (at least five integers per key), and its keys fit in a record.
+// FileError naming the file otherwise.
+void CheckKeyIndex(const std::string& path, const IntArray& indexTable, int32_t keyCount, int32_t indexLen,
+                   int32_t valueCount);
+
 }  // namespace trendix

@@ -1,6 +1,12 @@
 #include "core/results/TextDataReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +18,7 @@
 #include "core/results/Catalogue.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/SelvarReader.h"
+#include "core/util/TextEscape.h"
 
 namespace trendix {
 
@@ -158,6 +165,22 @@ Failure MissingValues(std::string_view line, int64_t lineNo, size_t expected) {
                               std::to_string(expected) + " columns"};
 }
 
+// A number outside the range of a double: an underflow (1e-400) becomes the
+// nearest representable value, 0 or a subnormal, as every numeric reader
+// takes it; an overflow stays an error (nullptr).
+const char* OutOfRange(const char* p, const char* end, double& v) {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);
+  const char* e = p;
+  while (e < end && !IsBlank(*e)) ++e;
+  const std::string text(p, e);
+  char* stop = nullptr;
+  errno = 0;
+  const double x = ::strtod_l(text.c_str(), &stop, c);
+  if (std::isinf(x)) return nullptr;
+  v = x;
+  return p + (stop - text.c_str());
+}
+
 // Parses exactly out.size() numbers of one data line.
 void ParseDataLine(std::string_view line, int64_t lineNo, std::span<double> out) {
   const char* p = line.data();
@@ -168,11 +191,16 @@ void ParseDataLine(std::string_view line, int64_t lineNo, std::span<double> out)
     const char* b = p;
     if (*p == '+') ++p;  // from_chars refuses a leading plus
     auto [ptr, ec] = std::from_chars(p, end, out[i]);
-    if (ec != std::errc() || (ptr < end && !IsBlank(*ptr))) {
+    if (ec == std::errc::result_out_of_range) ptr = OutOfRange(p, end, out[i]);
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || ptr == nullptr ||
+        (ptr < end && !IsBlank(*ptr))) {
       const char* e = b;
       while (e < end && !IsBlank(*e)) ++e;
       throw Failure{kDatReadError, Line(lineNo) + ", column " + std::to_string(i + 1) + ": \"" +
-                                       std::string(b, e) + "\" is not a number"};
+                                       EscapedText(std::string_view(b, static_cast<size_t>(e - b))) + "\" " +
+                                       (ptr == nullptr && ec == std::errc::result_out_of_range
+                                            ? "is too large for a real"
+                                            : "is not a number")};
     }
     p = ptr;
   }
@@ -193,6 +221,11 @@ void CheckPath(const std::string& path) {
   std::error_code ec;
   const fs::path p(path);
   if (fs::is_directory(p, ec)) throw Failure{kDatPathError, path + " is a directory"};
+  // Nothing but a regular file is opened: a FIFO or a device would block
+  // the read or never end.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw Failure{kDatAccessError, path + " is not a regular file"};
   const fs::path dir = p.parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) throw Failure{kDatPathError, "no directory " + dir.string()};
 }
@@ -215,6 +248,8 @@ void ReadTable(const std::string& path, LoadedFile& out) {
     bool criteriaSeen = false;
     std::string_view line;
     while (scan.Next(line)) {
+      // A byte order mark that an editor put before the header.
+      if (scan.LineNo() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
       if (BlankLine(line)) continue;
       if (headerLine == 0) {
         if (!criteriaSeen && IsCriteriaLine(line)) {

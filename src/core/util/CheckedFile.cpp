@@ -295,6 +295,12 @@ void CheckedFile::Finish() {
 
 std::string CheckedFile::ScratchPath() const { return temp_.empty() ? DescriptorPath(fd_) : temp_; }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 void WriteFileChecked(const std::string& target, std::string_view bytes, CheckedFile::Sync sync) {
   CheckedFile f(target, sync);
   f.Write(bytes);

@@ -69,6 +69,10 @@ class CheckedFile {
   std::string buf_;
 };
 
+// Both names reach one existing file (same device and inode): the same path
+// spelled differently, a symbolic link or a hard link.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes a whole file through CheckedFile.
 void WriteFileChecked(const std::string& target, std::string_view bytes,
                       CheckedFile::Sync sync = CheckedFile::Sync::No);
