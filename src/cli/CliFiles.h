@@ -21,6 +21,10 @@ void CheckInput(const std::string& path);
 // Text tables (".dat", ".txt") are read whole as the viewer reads them.
 CliFile LoadForCli(const std::string& path, bool seek);
 
+// Refuses (FileError naming the file) a time axis whose times are not
+// finite or fall, before any command works on it.
+void RequireTimeAxis(const LoadedFile& f);
+
 // The parameter catalogue of a loaded file (one-file mode).
 Catalogue CatalogueOf(const CliFile& c);
 

@@ -72,6 +72,8 @@ int RunCompareCommand(const Args& args) {
   const CliFile c2 = LoadForCli(path2, seek);
   const LoadedFile& f1 = c1.file;
   const LoadedFile& f2 = c2.file;
+  RequireTimeAxis(f1);
+  RequireTimeAxis(f2);
 
   const TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
   if (axes.code != 0) throw CodedError(axes.code);

@@ -87,5 +87,25 @@ TEST(CliConvert, RefusesItsInputAndListsRenamedColumns) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("one.bin")));
 }
 
+// Times that are not finite or fall are named as the cause, with their
+// record, instead of blaming --from/--to or different time axes.
+TEST(CliInput, BadTimeAxesAreNamedWithTheirRecord) {
+  TempDir dir;
+  test::WriteBytes(dir.Path("nan.dat"), "Tau A\r\n0 1\r\nNAN 2\r\n2 3\r\n");
+  test::WriteBytes(dir.Path("fall.dat"), "Tau A\r\n0 1\r\n2 2\r\n1 3\r\n");
+  const std::pair<std::string, std::string> files[] = {
+      {dir.Path("nan.dat"), "Invalid time axis: the time of record 2 is not finite (NAN)"},
+      {dir.Path("fall.dat"), "Invalid time axis: the times do not increase: record 3 (1) lies before record 2 (2)"},
+  };
+  for (const auto& [path, message] : files) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"integrate", path, "--param", "A"}, {"compare", path, path}}) {
+      const auto run = RunCli(TRENDIX_CLI, args);
+      EXPECT_EQ(run.status, 2) << args[0];
+      EXPECT_EQ(run.err, "error: " + message + ": " + path + "\n") << args[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trendix
