@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/analysis/LexicalAnalyzer.h"
@@ -21,6 +23,21 @@ struct TExprStep {
   long double number = 0;
 };
 
+// The names of a parameter source sorted once, for the prefix search of
+// FindParameter without a scan per name: Find(name) is the first list
+// position whose name begins with `name` (case-sensitive), or -1. Answers
+// are remembered, so a name used many times costs one search. It refers to
+// the source's names, which must outlive it.
+class ParameterNameIndex {
+ public:
+  void Build(const TParameterSource& params);
+  int32_t Find(const std::string& name) const;
+
+ private:
+  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+  mutable std::unordered_map<std::string, int32_t> memo_;
+};
+
 // The expression language over the parameters of file 1. Evaluation state
 // (the time index, the series flag, the parameter source) is this object's,
 // so two evaluators never disturb each other.
@@ -28,7 +45,12 @@ class TExpressionEvaluator {
  public:
   explicit TExpressionEvaluator(TParameterSource* Source = nullptr) : source_(Source) {}
 
-  void SetSource(TParameterSource* Source) { source_ = Source; }
+  // A new source (or the same one after its names changed) is indexed
+  // again on the next evaluation.
+  void SetSource(TParameterSource* Source) {
+    source_ = Source;
+    namesOf_ = nullptr;
+  }
   TParameterSource* Source() const { return source_; }
 
   // Time index at which parameter names are evaluated.
@@ -50,7 +72,12 @@ class TExpressionEvaluator {
   ReArray EvaluateSeriesRetokenizing(const std::string& Expr);
 
  private:
+  const ParameterNameIndex* Names();
+
   TParameterSource* source_;
+  ParameterNameIndex names_;
+  const TParameterSource* namesOf_ = nullptr;
+  int32_t namesCount_ = -1;
 };
 
 // Prefix search of a name over the list positions Pos .. ListCount-1 in
