@@ -18,13 +18,6 @@ namespace {
 // The first byte of a raw field, then the bytes up to, not including, the
 // first blank or NUL: a key whose field starts with a blank keeps that blank
 // and the word after it. A NUL in front means the field is empty.
-std::string FieldText(const std::string& field) {
-  if (field.empty() || field[0] == '\0') return {};
-  size_t n = 1;
-  while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
-  return field.substr(0, n);
-}
-
 // A plain decimal integer as the name rule writes it ("0", "12", "-3").
 bool IsPlainInteger(std::string_view s, int32_t& value) {
   if (s.empty()) return false;
@@ -105,7 +98,7 @@ KeyParts SplitKeyText(const std::string& text, size_t lastChar) {
   return p;
 }
 
-KeyParts KeyPartsUtf8(const std::string& raw) {
+KeyParts KeyPartsUtf8(std::string_view raw) {
   // "(" and "," are single bytes in both encodings, so only the width of
   // the last character differs.
   const std::string text = Cp1251ToUtf8(raw);
@@ -148,7 +141,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
   return keys;
 }
 
-std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts) {
+std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts) {
   std::vector<int32_t> order(rawTexts.size());
   std::iota(order.begin(), order.end(), 0);
   // Ordinal on the code page bytes; equal texts keep file order.
@@ -157,18 +150,29 @@ std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts) {
   return order;
 }
 
-std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n) {
+namespace {
+
+std::string_view FieldView(const std::string& field) {
+  if (field.empty() || field[0] == '\0') return {};
+  size_t n = 1;
+  while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
+  return std::string_view(field).substr(0, n);
+}
+
+// KeyText without a copy: a view into the key's stored text.
+std::string_view KeyTextView(int fileKind, const std::vector<StrType>& keyNames, int n) {
   if (n < 1 || static_cast<size_t>(n) >= keyNames.size() || keyNames.size() < 2) return {};
   const StrType& first = keyNames[1];
   const StrType& key = keyNames[static_cast<size_t>(n)];
-  if (fileKind == 2) {
-    std::string text;
-    if (!first.st60.empty()) text = key.st60;
-    if (!first.st40.empty()) text = key.st40;
-    return text;
-  }
-  if (!first.st60.empty() && first.st60[0] != '\0') return FieldText(key.st60);
-  return FieldText(key.st40);
+  if (fileKind == 2) return !first.st40.empty() ? key.st40 : !first.st60.empty() ? key.st60 : std::string_view();
+  if (!first.st60.empty() && first.st60[0] != '\0') return FieldView(key.st60);
+  return FieldView(key.st40);
+}
+
+}  // namespace
+
+std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n) {
+  return std::string(KeyTextView(fileKind, keyNames, n));
 }
 
 IndexStruct IndexForName(const std::string& text) {
@@ -197,20 +201,21 @@ Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   for (const KeyLayout& k : keys) parCount += k.size;
   c.ParCount = static_cast<int32_t>(parCount);
 
-  std::vector<std::string> raw(keys.size());
-  std::vector<KeyParts> parts(keys.size());
-  for (size_t n = 0; n < keys.size(); ++n) {
-    raw[n] = KeyText(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
-    parts[n] = KeyPartsUtf8(raw[n]);
-  }
+  // Only the raw texts are held for every key; the pieces of a key text
+  // are made when the key is named (and again for the few array keys that
+  // have profiles), which keeps the memory per key small.
+  std::vector<std::string_view> raw(keys.size());
+  for (size_t n = 0; n < keys.size(); ++n)
+    raw[n] = KeyTextView(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
   const std::vector<int32_t> order = SortedKeys(raw);
 
-  if (!compareMode) BuildProfiles(keys, parts, order, c);
+  if (!compareMode) BuildProfiles(keys, [&](int32_t n) { return KeyPartsUtf8(raw[static_cast<size_t>(n)]); }, order, c);
 
   c.ParName.reserve(static_cast<size_t>(parCount));
   c.ParStem.reserve(static_cast<size_t>(parCount));
   for (size_t n = 0; n < keys.size(); ++n)
-    NameKeyColumns(keys[n], parts[n], file.FileKind == FileType::TextTable && keys[n].size == 1, c.ParName, c.ParStem);
+    NameKeyColumns(keys[n], KeyPartsUtf8(raw[n]), file.FileKind == FileType::TextTable && keys[n].size == 1,
+                   c.ParName, c.ParStem);
 
   c.SortOrder.reserve(static_cast<size_t>(parCount));
   for (int32_t n : order) {

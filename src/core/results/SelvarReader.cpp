@@ -351,8 +351,13 @@ double ReadRecordTime(const std::string& path, int w, int64_t r, double& step) {
 }
 
 void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
+  // The running limits live in the results themselves: no second pair of
+  // arrays per column.
   const size_t cols = values.Cols();
-  std::vector<double> mn(cols, kLimitMinSeed), mx(cols, kLimitMaxSeed);
+  mins.assign(cols, kLimitMinSeed);
+  tops.assign(cols, kLimitMaxSeed);
+  double* mn = mins.data();
+  double* mx = tops.data();
   for (size_t r = 0; r < values.Rows(); ++r) {
     const double* v = values.Row(r).data();
     for (size_t c = 0; c < cols; ++c) {
@@ -360,12 +365,7 @@ void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
       mx[c] = v[c] > mx[c] ? v[c] : mx[c];
     }
   }
-  mins.resize(cols);
-  tops.resize(cols);
-  for (size_t c = 0; c < cols; ++c) {
-    mins[c] = mn[c];
-    tops[c] = PaddedMax(mx[c], mn[c]);
-  }
+  for (size_t c = 0; c < cols; ++c) tops[c] = PaddedMax(mx[c], mn[c]);
 }
 
 int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t indexLen) {
