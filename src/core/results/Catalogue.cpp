@@ -15,9 +15,6 @@ namespace trendix {
 
 namespace {
 
-// The first byte of a raw field, then the bytes up to, not including, the
-// first blank or NUL: a key whose field starts with a blank keeps that blank
-// and the word after it. A NUL in front means the field is empty.
 // A plain decimal integer as the name rule writes it ("0", "12", "-3").
 bool IsPlainInteger(std::string_view s, int32_t& value) {
   if (s.empty()) return false;
@@ -152,6 +149,9 @@ std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts) {
 
 namespace {
 
+// The first byte of a raw field, then the bytes up to, not including, the
+// first blank or NUL: a key whose field starts with a blank keeps that blank
+// and the word after it. A NUL in front means the field is empty.
 std::string_view FieldView(const std::string& field) {
   if (field.empty() || field[0] == '\0') return {};
   size_t n = 1;
