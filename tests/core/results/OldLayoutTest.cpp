@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <unistd.h>
 
 #include "Fixtures.h"
+#include "core/results/ErrorCodes.h"
 #include "core/results/OldFortranConverter.h"
 #include "core/results/SelvarReader.h"
 
@@ -79,6 +81,44 @@ TEST(OldLayout, KilledLoadLeavesNoCopy) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"}) << sig;
   }
+}
+
+// A write that fails (here: a file size limit, as a full disk would) gives
+// the system's reason and names the user's file, never the hidden copy.
+TEST(OldLayout, WriteErrorNamesTheUsersFile) {
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 400);
+  const std::string out = dir.Path("out.bin");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int status = 0;
+    for (int variant = 0; variant < 2; ++variant) {
+      try {
+        if (variant == 0) {
+          TempBinaryCopy copy(old, 2);
+        } else {
+          int code = 0;
+          ConvertOldFortran(old, 2, out, code);
+        }
+        status |= 1 << variant;  // no error
+      } catch (const FileError& e) {
+        const std::string what = e.what();
+        const std::string named = variant == 0 ? old : out;
+        if (e.path() != named || what.find("File too large") == std::string::npos ||
+            what.find("/proc") != std::string::npos || what.find(".tmp") != std::string::npos)
+          status |= 4 << variant;
+      }
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
 }
 
 TEST(OldLayout, ReadOnlyDirectoryFallsBackToTheTempDirectory) {
