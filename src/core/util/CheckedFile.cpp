@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "core/results/ErrorCodes.h"
 
@@ -45,6 +46,7 @@ std::string NameOf(const std::string& path) {
 }
 
 std::atomic<bool> gUnnamedAllowed{true};
+std::atomic<bool> gLinksRefused{false};
 
 // An unnamed file can only be linked by its /proc name.
 bool ProcFdUsable() {
@@ -134,6 +136,7 @@ std::string RandomSuffix() {
 }  // namespace
 
 void UseUnnamedFiles(bool on) { gUnnamedAllowed = on; }
+void RefuseLinksForTesting(bool on) { gLinksRefused = on; }
 
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -159,7 +162,8 @@ CheckedFile::CheckedFile(const std::string& target, Sync sync) : target_(target)
     throw FileError(target_, "Cannot create file: " + SystemError());
   }
   const std::string folder = FolderOf(real_);
-  if (ProcFdUsable()) fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // Read and write: should the link fail, the bytes are copied out.
+  if (ProcFdUsable()) fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd_ >= 0) {
     unnamed_ = true;
   } else {
@@ -250,7 +254,7 @@ void CheckedFile::Flush() {
 void CheckedFile::LinkIntoPlace() {
   const std::string from = DescriptorPath(fd_);
   const std::string stem = FolderOf(real_) + "/." + NameOf(real_) + ".tmp-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 100 && !gLinksRefused; ++attempt) {
     const std::string name = stem + RandomSuffix();
     slot_ = Register(name);
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -259,13 +263,49 @@ void CheckedFile::LinkIntoPlace() {
     }
     const int err = errno;
     Unregister(slot_);
-    if (err != EEXIST) {
-      errno = err;
-      Fail("Cannot write file: ");
-    }
+    if (err != EEXIST) break;
   }
-  errno = EEXIST;
-  Fail("Cannot write file: ");
+  CopyToNamedFile();
+}
+
+// A file system that made the unnamed file but will not link it: the bytes
+// move to a registered temporary name beside the target instead.
+void CheckedFile::CopyToNamedFile() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail("Cannot write file: ");
+  std::string pattern = FolderOf(real_) + "/." + NameOf(real_) + ".tmp-XXXXXX";
+  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (named < 0) Fail("Cannot write file: ");
+  temp_ = pattern;
+  slot_ = Register(temp_);
+  ::fchmod(named, st.st_mode & 07777);
+  std::vector<char> buf(kBufferBytes);
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd_, buf.data(), buf.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(named);
+      Fail("Write error: ");
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(named, buf.data() + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        ::close(named);
+        Fail("Write error: ");
+      }
+      done += w;
+    }
+    at += n;
+  }
+  if (sync_ == Sync::Yes && ::fsync(named) != 0) {
+    ::close(named);
+    Fail("Write error: ");
+  }
+  ::close(fd_);
+  fd_ = named;
 }
 
 void CheckedFile::Commit() {

@@ -57,6 +57,7 @@ class CheckedFile {
   void Flush();
   [[noreturn]] void Fail(const std::string& what);
   void LinkIntoPlace();
+  void CopyToNamedFile();
 
   std::string target_;    // the name the user gave
   std::string real_;      // the file that is replaced (a link's target)
@@ -83,6 +84,8 @@ std::string DescriptorPath(int fd);
 
 // Tests turn unnamed files off to exercise the named fallback.
 void UseUnnamedFiles(bool on);
+// Tests make every link of an unnamed file fail, as some file systems do.
+void RefuseLinksForTesting(bool on);
 
 // Names of temporary files currently registered for removal on SIGINT and
 // SIGTERM (for tests).

@@ -135,6 +135,25 @@ TEST(CheckedFile, NamedFallbackCommitsAndUnregisters) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"t.dat"});
 }
 
+// Where the unnamed file cannot be linked, its bytes are copied to a named
+// temporary file and the commit still replaces the target whole.
+TEST(CheckedFile, UnlinkableUnnamedFileIsCopied) {
+  TempDir dir;
+  Put(dir.Path("t.dat"), "old");
+  RefuseLinksForTesting(true);
+  const std::string big(3u << 20, 'y');
+  {
+    CheckedFile f(dir.Path("t.dat"), CheckedFile::Sync::Yes);
+    f.Write(big);
+    f.Write("end");
+    f.Commit();
+  }
+  RefuseLinksForTesting(false);
+  EXPECT_EQ(Read(dir.Path("t.dat")), big + "end");
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"t.dat"});
+  EXPECT_EQ(RegisteredTemporaryFiles(), 0);
+}
+
 TEST(CheckedFile, ScratchFileHasNoNameAndReadsBack) {
   TempDir dir;
   {
