@@ -361,9 +361,21 @@ void FindParameter(const std::string& Name, int32_t& Pos, int32_t ListCount, std
   Pos = -1;
 }
 
-void ParameterNameIndex::Build(const TParameterSource& params) {
+void ParameterNameIndex::Reset(const TParameterSource* params) {
+  source_ = params;
+  built_ = false;
   sorted_.clear();
   memo_.clear();
+}
+
+void ParameterNameIndex::Build(const TParameterSource& params) {
+  Reset(&params);
+  Index();
+}
+
+void ParameterNameIndex::Index() const {
+  built_ = true;
+  const TParameterSource& params = *source_;
   const int32_t n = params.ListCount();
   sorted_.reserve(static_cast<size_t>(std::max(n, 0)));
   for (int32_t k = 0; k < n; ++k) sorted_.push_back({params.ParName(params.SortOrder(k)), k});
@@ -371,6 +383,8 @@ void ParameterNameIndex::Build(const TParameterSource& params) {
 }
 
 int32_t ParameterNameIndex::Find(const std::string& name) const {
+  if (!source_) return -1;
+  if (!built_) Index();
   if (auto it = memo_.find(name); it != memo_.end()) return it->second;
   // Every name that begins with `name` follows it in byte order; the
   // earliest list position among them is the one a scan would meet first.
@@ -380,16 +394,6 @@ int32_t ParameterNameIndex::Find(const std::string& name) const {
     if (best < 0 || it->second < best) best = it->second;
   memo_.emplace(name, best);
   return best;
-}
-
-const ParameterNameIndex* TExpressionEvaluator::Names() {
-  if (!source_) return nullptr;
-  if (namesOf_ != source_ || namesCount_ != source_->ListCount()) {
-    names_.Build(*source_);
-    namesOf_ = source_;
-    namesCount_ = source_->ListCount();
-  }
-  return &names_;
 }
 
 void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource& Params) {
@@ -403,9 +407,14 @@ void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource
 }
 
 std::string TExpressionEvaluator::EvaluateExpression(const std::string& Expr) {
+  names_.Reset(source_);
+  return EvaluateOnce(Expr);
+}
+
+std::string TExpressionEvaluator::EvaluateOnce(const std::string& Expr) {
   TLexicalAnalyzer lex(Expr);
   if (lex.SeriesFlag()) ExprSeriesFlag = true;
-  Parser parser(lex, source_, Names(), EvalTimeIndex, nullptr);
+  Parser parser(lex, source_, &names_, EvalTimeIndex, nullptr);
   return parser.Statement();
 }
 
@@ -421,7 +430,8 @@ ReArray TExpressionEvaluator::EvaluateSeries(const std::string& Expr) {
   TLexicalAnalyzer lex(Expr);
   if (lex.SeriesFlag()) ExprSeriesFlag = true;
   std::vector<TExprStep> code;
-  Parser parser(lex, source_, Names(), 0, &code);
+  names_.Reset(source_);
+  Parser parser(lex, source_, &names_, 0, &code);
   v[0] = AnswerValue(parser.Statement());
   std::vector<long double> stack(code.size() + 1);
   for (int32_t k = 1; k < count; ++k) {
@@ -435,9 +445,10 @@ ReArray TExpressionEvaluator::EvaluateSeriesRetokenizing(const std::string& Expr
   const int64_t count = source_ ? source_->TimeCount() : 0;
   if (count > std::numeric_limits<int32_t>::max()) throw ERangeError();
   ReArray v(static_cast<size_t>(count));
+  names_.Reset(source_);
   for (int32_t k = 0; k < count; ++k) {
     EvalTimeIndex = k;
-    v[static_cast<size_t>(k)] = AnswerValue(EvaluateExpression(Expr));
+    v[static_cast<size_t>(k)] = AnswerValue(EvaluateOnce(Expr));
   }
   return v;
 }

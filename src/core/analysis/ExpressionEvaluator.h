@@ -27,14 +27,21 @@ struct TExprStep {
 // FindParameter without a scan per name: Find(name) is the first list
 // position whose name begins with `name` (case-sensitive), or -1. Answers
 // are remembered, so a name used many times costs one search. It refers to
-// the source's names, which must outlive it.
+// the source's names, which must not change while it is used: the
+// evaluator resets it at the start of every evaluation.
 class ParameterNameIndex {
  public:
+  // Forgets everything; the first Find() indexes `params` (none: -1).
+  void Reset(const TParameterSource* params);
   void Build(const TParameterSource& params);
   int32_t Find(const std::string& name) const;
 
  private:
-  std::vector<std::pair<std::string_view, int32_t>> sorted_;
+  void Index() const;
+
+  const TParameterSource* source_ = nullptr;
+  mutable bool built_ = false;
+  mutable std::vector<std::pair<std::string_view, int32_t>> sorted_;
   mutable std::unordered_map<std::string, int32_t> memo_;
 };
 
@@ -45,12 +52,7 @@ class TExpressionEvaluator {
  public:
   explicit TExpressionEvaluator(TParameterSource* Source = nullptr) : source_(Source) {}
 
-  // A new source (or the same one after its names changed) is indexed
-  // again on the next evaluation.
-  void SetSource(TParameterSource* Source) {
-    source_ = Source;
-    namesOf_ = nullptr;
-  }
+  void SetSource(TParameterSource* Source) { source_ = Source; }
   TParameterSource* Source() const { return source_; }
 
   // Time index at which parameter names are evaluated.
@@ -72,12 +74,11 @@ class TExpressionEvaluator {
   ReArray EvaluateSeriesRetokenizing(const std::string& Expr);
 
  private:
-  const ParameterNameIndex* Names();
+  std::string EvaluateOnce(const std::string& Expr);
 
   TParameterSource* source_;
+  // Names indexed once per evaluation (a series included), on first use.
   ParameterNameIndex names_;
-  const TParameterSource* namesOf_ = nullptr;
-  int32_t namesCount_ = -1;
 };
 
 // Prefix search of a name over the list positions Pos .. ListCount-1 in
