@@ -1,10 +1,10 @@
 #include "core/results/Catalogue.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/results/CatalogueKeys.h"
 #include "core/results/ErrorCodes.h"
@@ -238,14 +238,19 @@ ListMaps MatchCatalogues(const Catalogue& c1, const Catalogue& c2) {
   ListMaps m;
   // The first column of each name in file 2's alphabetical order: the same
   // pairing as searching that order from its start, without the square cost.
-  std::unordered_map<std::string_view, int32_t> firstOf;
-  firstOf.reserve(c2.SortOrder.size());
-  for (int32_t col : c2.SortOrder) firstOf.emplace(c2.ParName[static_cast<size_t>(col)], col);
+  // File 2's names sorted with their rank in that order (one flat array,
+  // no node per name): the first of equal names has the lowest rank.
+  std::vector<std::pair<std::string_view, int32_t>> byName;
+  byName.reserve(c2.SortOrder.size());
+  for (size_t rank = 0; rank < c2.SortOrder.size(); ++rank)
+    byName.push_back({c2.ParName[static_cast<size_t>(c2.SortOrder[rank])], static_cast<int32_t>(rank)});
+  std::sort(byName.begin(), byName.end());
   for (int32_t col : c1.SortOrder) {
-    auto it = firstOf.find(c1.ParName[static_cast<size_t>(col)]);
-    if (it == firstOf.end()) continue;
+    const std::string_view name = c1.ParName[static_cast<size_t>(col)];
+    const auto it = std::lower_bound(byName.begin(), byName.end(), std::pair<std::string_view, int32_t>{name, INT32_MIN});
+    if (it == byName.end() || it->first != name) continue;
     m.ListPar1.push_back(col);
-    m.ListPar2.push_back(it->second);
+    m.ListPar2.push_back(c2.SortOrder[static_cast<size_t>(it->second)]);
   }
   m.ListCount = static_cast<int32_t>(m.ListPar1.size());
   m.NativePar1 = m.ListPar1;
