@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -103,6 +107,30 @@ TEST(CliInput, BadTimeAxesAreNamedWithTheirRecord) {
       const auto run = RunCli(TRENDIX_CLI, args);
       EXPECT_EQ(run.status, 2) << args[0];
       EXPECT_EQ(run.err, "error: " + message + ": " + path + "\n") << args[0];
+    }
+  }
+}
+
+// A convert ended by SIGTERM or SIGINT part way leaves no temporary file
+// beside its output (it used to leave OUT.part-PID-0), whenever it is hit.
+TEST(CliConvert, InterruptedConvertLeavesNothingBehind) {
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "old.res", SelvarLayout::OldSegmented, 0, 300000);
+  for (int sig : {SIGTERM, SIGINT}) {
+    for (int delayMs : {5, 30, 80}) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::execl(TRENDIX_CLI, TRENDIX_CLI, "convert", old.c_str(), dir.Path("out.bin").c_str(), nullptr);
+        ::_exit(127);
+      }
+      ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+      ::kill(pid, sig);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      std::vector<std::string> files = dir.Files();
+      std::erase(files, std::string("out.bin"));  // a convert that finished first
+      EXPECT_EQ(files, std::vector<std::string>{"old.res"}) << sig << " after " << delayMs << " ms";
+      std::filesystem::remove(dir.Path("out.bin"));
     }
   }
 }
