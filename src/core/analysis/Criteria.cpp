@@ -54,6 +54,21 @@ struct FftWorkspace::Impl {
 FftWorkspace::FftWorkspace() : impl_(std::make_unique<Impl>()) {}
 FftWorkspace::~FftWorkspace() = default;
 
+const char* CriteriaModeCaption(CriteriaMode mode) {
+  for (const CriteriaModeName& n : kCriteriaModeNames)
+    if (n.mode == mode) return n.caption;
+  return "";
+}
+
+bool CriteriaModeOfOption(const std::string& option, CriteriaMode& mode) {
+  for (const CriteriaModeName& n : kCriteriaModeNames)
+    if (option == n.option) {
+      mode = n.mode;
+      return true;
+    }
+  return false;
+}
+
 size_t SpectrumHalf(size_t N) { return static_cast<size_t>(RoundHalfEven((static_cast<double>(N) + 1.0) / 2.0)); }
 
 namespace {
@@ -174,7 +189,7 @@ SeriesGrade CompareSeries(std::span<const double> a, std::span<const double> b, 
   if (std::fabs(peak) > config.CutOff) {
     const bool rmsFails = std::fabs(g.rms) > config.RmsLimit;
     const bool fftFails = g.fft > config.FftLimit;
-    if (config.CriteriaMode == kFftOrRms ? (rmsFails || fftFails) : (rmsFails && fftFails)) g.flag = 1;
+    if (config.Mode == CriteriaMode::FftOrRms ? (rmsFails || fftFails) : (rmsFails && fftFails)) g.flag = 1;
   }
   return g;
 }

@@ -125,7 +125,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
   ASSERT_EQ(maps.ListCount, 10);
   ASSERT_EQ(cat1.ParCount, 14);  // the four columns of EXTRA are not compared
   CriteriaConfig orMode;
-  orMode.CriteriaMode = kFftOrRms;
+  orMode.Mode = CriteriaMode::FftOrRms;
   CriteriaConfig noFft = orMode;
   noFft.DoFft = false;
   for (const CriteriaConfig& config : {CriteriaConfig{}, orMode, noFft}) {
@@ -141,7 +141,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
       listed[p] = true;
       const test::ReferenceResult want =
           test::ReferenceGrade(mem1.Values.Column(p), mem2.Values.Column(q), kCompared, config);
-      const std::string what = cat1.ParName[p] + " mode " + std::to_string(config.CriteriaMode);
+      const std::string what = cat1.ParName[p] + " mode " + CriteriaModeCaption(config.Mode);
       EXPECT_TRUE(Near(want.rms, res.RmsResult[p], 1e-12)) << what;
       EXPECT_TRUE(Near(want.fft, res.FftResult[p], 1e-9)) << what;
       EXPECT_EQ(want.flag, res.Grades[i].flag) << what;
@@ -164,7 +164,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
 
 TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
   CriteriaConfig orMode;
-  orMode.CriteriaMode = kFftOrRms;
+  orMode.Mode = CriteriaMode::FftOrRms;
   const CompareRunResult base = RunCompare(Input(mem1, mem2, orMode), Threads(1));
   const size_t oneColumn = 1;  // forces a block per column
   const struct Variant {
