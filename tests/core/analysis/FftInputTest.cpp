@@ -69,9 +69,6 @@ TEST(FftInput, NegativePreviousValueCounts) {
                                                   "Some parameter < 0.0 . Check it and try again."}));
 }
 
-}  // namespace
-}  // namespace trendix
-
 // The mode is named by the enum; the dialog's group order and the command
 // line's words map onto it through their tables.
 TEST(FftInput, ModeGroupItemsAndNames) {
@@ -88,3 +85,6 @@ TEST(FftInput, ModeGroupItemsAndNames) {
   CriteriaMode m = CriteriaMode::FftOrRms;
   EXPECT_FALSE(CriteriaModeOfOption("both", m));
 }
+
+}  // namespace
+}  // namespace trendix
