@@ -225,5 +225,23 @@ TEST(CompareSeries, AgreesWithDirectComputation) {
   }
 }
 
+// The half spectrum of the real transform gives the sums of the full one
+// (the mirrored coefficients counted twice, the zero and the Nyquist
+// coefficient once) at even, odd and prime lengths, against the direct sum.
+TEST(CompareSeries, HalfSpectrumSumsAtEvenOddAndPrimeLengths) {
+  const size_t lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 30, 31, 64, 97, 100, 101,
+                            127, 128, 243, 255, 256, 500, 509, 998, 1000, 1009, 1024, 2310};
+  FftWorkspace ws;  // one workspace across the lengths, as a worker keeps it
+  for (size_t N : lengths) {
+    const Series a = Generate(N, [&](size_t k) { return 10 + Noise(k, 7) + Smooth(k, N, 2); });
+    const Series b = Generate(N, [&](size_t k) { return a[k] + 0.3 * Noise(k, 8); });
+    const CriteriaConfig config = Mode(CriteriaMode::FftAndRms);
+    const test::ReferenceResult want = test::ReferenceGrade(a, b, N, config);
+    const SeriesGrade got = CompareSeries(a, b, N, config, ws);
+    EXPECT_TRUE(Near(want.fft, got.fft, 1e-9)) << "N = " << N << ": " << want.fft << " vs " << got.fft;
+    EXPECT_EQ(want.flag, got.flag) << "N = " << N;
+  }
+}
+
 }  // namespace
 }  // namespace trendix
