@@ -112,8 +112,14 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   const size_t cols = static_cast<size_t>(h.ValueCount - 1);
   file.ParMin.assign(cols, 0.0);
   file.ParMax.assign(cols, 0.0);
+  file.Identity = {};
+  file.Mapping.reset();
   if (file.SeekMode) {
     ReadTimes(f, g, file.FirstRec, file.Time);
+    // Every later column read goes through one mapping of the loaded
+    // records and first checks that the name still names this file.
+    file.Identity = f.Identity();
+    file.Mapping = std::make_shared<FileMapping>(f, g.RecordStart(file.LastRec + 1));
     stage.At(1.0);
   } else {
     // Whole records land in one block; the time column stays in front of
