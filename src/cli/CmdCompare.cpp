@@ -78,8 +78,8 @@ int RunCompareCommand(const Args& args) {
       if (li.code == 0 && li.oldSegmented) throw CodedError(kOldFortranInSeek);
     }
   }
-  const CliFile c1 = LoadForCli(path1, seek);
-  const CliFile c2 = LoadForCli(path2, seek);
+  const CliFile c1 = LoadStreamed(path1);
+  const CliFile c2 = LoadStreamed(path2);
   const LoadedFile& f1 = c1.file;
   const LoadedFile& f2 = c2.file;
 

@@ -18,7 +18,7 @@ struct EvalOptions {
   std::vector<std::string> positional;
   long long index = 0;
   bool series = false;
-  bool seek = false;
+  bool seek = false;  // accepted; the columns are read on demand anyway
 };
 
 // Expressions may begin with "-" ("-P1*2"), so only the command's own
@@ -54,7 +54,7 @@ EvalOptions ParseEvalArgs(const Args& args) {
 int RunEval(const Args& args) {
   const EvalOptions o = ParseEvalArgs(args);
   if (o.positional.size() != 2) throw UsageError("eval needs FILE and EXPR");
-  const CliFile c = LoadForCli(o.positional[0], o.seek);
+  const CliFile c = LoadStreamed(o.positional[0]);
   const LoadedFile& f = c.file;
   if (o.index < 0 || o.index >= f.Records())
     throw UsageError("--index must lie in 0.." + std::to_string(f.Records() - 1));

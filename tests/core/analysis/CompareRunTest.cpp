@@ -167,6 +167,10 @@ TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
   orMode.Mode = CriteriaMode::FftOrRms;
   const CompareRunResult base = RunCompare(Input(mem1, mem2, orMode), Threads(1));
   const size_t oneColumn = 1;  // forces a block per column
+  // Without the load's mapping the files are streamed once per block of columns.
+  LoadedFile streamed1 = seek1, streamed2 = seek2;
+  streamed1.Mapping.reset();
+  streamed2.Mapping.reset();
   const struct Variant {
     const char* name;
     const LoadedFile& f1;
@@ -179,6 +183,8 @@ TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
       {"on demand, two workers", seek1, seek2, Threads(2)},
       {"on demand, a block per column", seek1, seek2, Threads(2, oneColumn)},
       {"file 1 held, file 2 on demand", mem1, seek2, Threads(2, 3 * 8 * (kRecords1 + kCompared))},
+      {"streamed, two workers", streamed1, streamed2, Threads(2)},
+      {"streamed, a block per column", streamed1, streamed2, Threads(2, oneColumn)},
   };
   for (const Variant& v : variants) {
     const CompareRunResult r = RunCompare(Input(v.f1, v.f2, orMode), v.options);
