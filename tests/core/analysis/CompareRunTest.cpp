@@ -168,7 +168,7 @@ TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
   const CompareRunResult base = RunCompare(Input(mem1, mem2, orMode), Threads(1));
   const size_t oneColumn = 1;  // forces a block per column
   // Without the load's mapping the files are streamed once per block of columns.
-  LoadedFile streamed1 = seek1, streamed2 = seek2;
+  LoadedFile streamed1 = Load(path1, true), streamed2 = Load(path2, true);
   streamed1.Mapping.reset();
   streamed2.Mapping.reset();
   const struct Variant {
