@@ -160,7 +160,7 @@ void BM_CompareSeries(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CompareSeries)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareSeries)->Arg(100000)->Arg(99999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradeHeld)->ArgName("threads")->Arg(1)->Arg(2)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_GradeSeek)
     ->ArgNames({"threads", "block_mb"})
