@@ -1,6 +1,7 @@
 #include "app/main/ScreenshotRun.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/main/AppContext.h"
@@ -13,6 +14,10 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       file_ = args[++i];
     } else if (args[i] == "--tick" && i + 1 < args.size()) {
       ticks_ << args[++i];
+    } else if (args[i] == "--zoom" && i + 1 < args.size()) {
+      zoom_ = args[++i].toDouble();
+    } else if (args[i] == "--marker" && i + 1 < args.size()) {
+      marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
       const QStringList wh = args[++i].split('x');
       if (wh.size() == 2) size_ = QSize(wh[0].toInt(), wh[1].toInt());
@@ -33,8 +38,17 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       const int row = c.Model().RowOfName(name.toStdString());
       if (row >= 0) c.Publish(c.Model().TickRow(row, true));
     }
-    QTimer::singleShot(300, this, [this, f] {
-      f->grab().save(file_);
+    if (zoom_ > 0) c.Publish(c.Model().ZoomPercent(100 + zoom_));
+    if (!marker_.isEmpty()) {
+      trendix::ViewChange change;
+      c.Model().MarkerAtText(marker_.toStdString(), change);
+      c.Publish(change);
+    }
+    QTimer::singleShot(600, this, [this, f] {
+      if (marker_.isEmpty())
+        f->grab().save(file_);
+      else
+        f->screen()->grabWindow(0).save(file_);
       QApplication::quit();
     });
   });

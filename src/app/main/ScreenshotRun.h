@@ -10,7 +10,9 @@ class TSelvarForm;
 class ScreenshotRun : public QObject {
   Q_OBJECT
  public:
-  // Removes --screenshot FILE, --tick NAME and --size WxH from the arguments.
+  // Removes --screenshot FILE, --tick NAME, --size WxH, --zoom PERCENT
+  // (zoom in by that per cent) and --marker T (the marker at time T with the
+  // value list; the picture is then of the whole screen) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
 
@@ -18,4 +20,6 @@ class ScreenshotRun : public QObject {
   QString file_;
   QStringList ticks_;
   QSize size_;
+  double zoom_ = 0;
+  QString marker_;
 };

@@ -11,6 +11,7 @@ struct ViewChange;
 }
 
 class AppContext;
+class ChartCommands;
 class ChartView;
 class CurveCommands;
 class FileCommands;
@@ -41,6 +42,7 @@ class TSelvarForm : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
   ChartView* Chart() const { return chart_; }
+  ChartCommands& ChartCmds() const { return *chartCmds_; }
 
   // A secondary window closed: its Window menu item goes.
   void DetachedWindowClosed(const DetachedWindowId& id);
@@ -67,6 +69,7 @@ class TSelvarForm : public QMainWindow {
   AppContext* context_ = nullptr;
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
+  ChartCommands* chartCmds_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;

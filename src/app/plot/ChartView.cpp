@@ -1,6 +1,12 @@
 #include "app/plot/ChartView.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/plot/PictureTicker.h"
 #include "core/analysis/AxisRules.h"
@@ -16,6 +22,30 @@ QFont Font(const char* family, int pixels, bool bold) {
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
+}
+
+QCPScatterStyle::ScatterShape Shape(int style) {
+  static const QCPScatterStyle::ScatterShape shapes[] = {
+      QCPScatterStyle::ssSquare, QCPScatterStyle::ssCircle, QCPScatterStyle::ssTriangle,
+      QCPScatterStyle::ssTriangleInverted, QCPScatterStyle::ssPlus, QCPScatterStyle::ssCross,
+      QCPScatterStyle::ssStar, QCPScatterStyle::ssDiamond, QCPScatterStyle::ssDot};
+  return style >= 0 && style < 9 ? shapes[style] : QCPScatterStyle::ssCircle;
+}
+
+// The axis dialog's "Margin" (the labels size): the room the labels get at
+// least, as the axis rect's minimum margin on that side. 0 leaves it to the
+// labels.
+int LabelRoom(int labelSize) { return labelSize > 0 ? labelSize : 0; }
+
+void ApplyLook(QCPAxis* axis, const trendix::AxisLook& look) {
+  QFont title(QString::fromStdString(look.titleFont));
+  title.setPointSize(look.titleSize);
+  title.setBold(look.titleBold);
+  if (axis->labelFont() != title) axis->setLabelFont(title);
+  QFont labels(QStringLiteral("Tahoma"));
+  labels.setPointSize(look.labelSize);
+  labels.setBold(true);
+  if (axis->tickLabelFont() != labels) axis->setTickLabelFont(labels);
 }
 
 void StyleAxis(QCPAxis* axis) {
@@ -75,6 +105,24 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   difference_->setPen(QPen(ToQColor(0x009900), 1));
   difference_->removeFromLegend();
   difference_->setVisible(false);
+
+  // The model owns the ranges: the chart's own drag and wheel stay off.
+  plot_->setInteractions(QCP::Interactions());
+  plot_->installEventFilter(this);
+  plot_->setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  plot_->setFocusPolicy(Qt::NoFocus);
+  band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+  band_->setObjectName("ZoomBand");
+  clickTimer_ = new QTimer(this);
+  clickTimer_->setObjectName("ClickTimer");
+  clickTimer_->setSingleShot(true);
+  connect(clickTimer_, &QTimer::timeout, this, [this] {
+    setFocus();
+    zoomAllowed_ = true;
+  });
+  // The legend is placed once the plot area of this frame is known.
+  connect(plot_, &QCustomPlot::afterLayout, this, &ChartView::PlaceLegend);
 }
 
 QCPGraph* ChartView::Series(int s) {
@@ -104,9 +152,13 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
     const trendix::CurveStyle& st = m.Style(s);
     QCPGraph* g = plot_->graph(s);
     g->setPen(QPen(ToQColor(st.color), st.width));
-    g->setVisible(st.lineVisible);
-    g->setScatterStyle(st.pointsVisible ? QCPScatterStyle(QCPScatterStyle::ssDisc, st.pointSize)
+    g->setLineStyle(st.lineVisible ? QCPGraph::lsLine : QCPGraph::lsNone);
+    g->setVisible(st.lineVisible || st.pointsVisible);
+    // "Freq." thins the drawn marks only: the series keeps every point.
+    g->setScatterStyle(st.pointsVisible ? QCPScatterStyle(Shape(st.pointStyle), QPen(ToQColor(st.color), 1),
+                                                          QBrush(ToQColor(st.pointColor)), 2.0 * st.pointSize)
                                         : QCPScatterStyle(QCPScatterStyle::ssNone));
+    g->setScatterSkip(std::max(0, st.pointStep - 1));
     if (s > 0 && m.InLegend(s)) g->setName(QString::fromStdString(m.SeriesName(s)));
   }
   auto sync = [&](int s) {
@@ -115,7 +167,7 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
     if (p.y.empty())
       plot_->graph(s)->data()->clear();
     else
-      SetSeriesPoints(s, m.TimeOf(p.file), p.y);
+      SetSeriesPoints(s, p.x.empty() ? std::span<const double>(m.TimeOf(p.file)) : std::span<const double>(p.x), p.y);
   };
   if (c.allPoints) {
     for (int s = 0; s < slotCount; ++s) sync(s);
@@ -156,10 +208,30 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   logTicker_->SetPicture(a.valuePicture);
   plot_->xAxis->setRange(a.timeMin, a.timeMax > a.timeMin ? a.timeMax : a.timeMin + 1);
   timeTicker_->SetIncrement(a.timeIncrement);
+  timeTicker_->SetPicture(a.timePicture);
+  plot_->xAxis->setLabel(QString::fromStdString(a.timeTitle));
+  ApplyLook(plot_->xAxis, a.timeLook);
+  ApplyLook(y, a.valueLook);
+  plot_->xAxis->grid()->setVisible(a.grid);
+  y->grid()->setVisible(a.grid);
+  plot_->axisRect()->setMinimumMargins(QMargins(LabelRoom(a.valueLabelSize), 0, 0, LabelRoom(a.timeLabelSize)));
 
-  legendLeft_ = m.legend.left;
-  legendTop_ = m.legend.top;
-  plot_->legend->setVisible(m.legend.visible);
+  const trendix::LegendState& l = m.legend;
+  QFont lf(QString::fromStdString(l.fontName));
+  lf.setPointSize(l.fontSize);
+  lf.setBold(l.bold);
+  if (plot_->legend->font() != lf) {
+    plot_->legend->setFont(lf);
+    for (int i = 0; i < plot_->legend->itemCount(); ++i)
+      if (auto* it = plot_->legend->item(i)) it->setFont(lf);
+  }
+  if (legendTitle_) {
+    legendTitle_->setText(QString::fromStdString(l.titleText));
+    legendTitle_->setFont(lf);
+  }
+  legendLeft_ = l.left;
+  legendTop_ = l.top;
+  plot_->legend->setVisible(l.visible);
   PlaceLegend();
   plot_->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -172,13 +244,28 @@ void ChartView::SyncLegend(const ViewModel& m) {
   for (int s = 1; s < plot_->graphCount(); ++s)
     if (m.InLegend(s)) want.push_back(plot_->graph(s));
   if (difference_->visible()) want.push_back(difference_);
-  bool same = static_cast<int>(want.size()) == legend->itemCount();
+  const bool title = m.legend.titleVisible;
+  const size_t first = title ? 1 : 0;
+  // The cells in use (a grid counts its empty cells too).
+  std::vector<QCPLayoutElement*> now;
+  for (int i = 0; i < legend->elementCount(); ++i)
+    if (QCPLayoutElement* e = legend->elementAt(i)) now.push_back(e);
+  bool same = (legendTitle_ != nullptr) == title && want.size() + first == now.size() &&
+              (!title || now[0] == legendTitle_);
   for (size_t i = 0; same && i < want.size(); ++i) {
-    auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(static_cast<int>(i)));
+    auto* item = qobject_cast<QCPPlottableLegendItem*>(now[i + first]);
     same = item && item->plottable() == want[i];
   }
   if (same) return;
-  legend->clearItems();
+  for (int i = legend->elementCount() - 1; i >= 0; --i)
+    if (legend->elementAt(i)) legend->removeAt(i);
+  legend->simplify();
+  legendTitle_ = nullptr;
+  if (title) {
+    legendTitle_ = new QCPTextElement(plot_, QString::fromStdString(m.legend.titleText), legend->font());
+    legendTitle_->setObjectName("LegendTitle");
+    legend->addElement(legendTitle_);
+  }
   for (QCPAbstractPlottable* p : want) p->addToLegend();
 }
 
@@ -220,8 +307,151 @@ QString ChartView::ValueTickLabel(double v) const {
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {
+  // The plot re-lays itself out on its own resize; the legend follows then.
   QWidget::resizeEvent(event);
-  PlaceLegend();
+}
+
+QRect ChartView::LegendRect() const {
+  if (!plot_->legend->visible()) return {};
+  return plot_->legend->outerRect();
+}
+
+QPointF ChartView::ValueAt(const QPoint& pixel) const {
+  return {plot_->xAxis->pixelToCoord(pixel.x()), plot_->yAxis->pixelToCoord(pixel.y())};
+}
+
+ChartView::HitArea ChartView::HitAt(const QPoint& pixel) const {
+  const QPointF v = ValueAt(pixel);
+  const double xmin = plot_->xAxis->range().lower, ymin = plot_->yAxis->range().lower;
+  if (v.x() < xmin && v.y() > ymin) return HitArea::ValueLabels;
+  if (v.x() > xmin && v.y() < ymin) return HitArea::TimeLabels;
+  const QRect legend = LegendRect();
+  if (legend.isValid() && legend.adjusted(1, 1, -1, -1).contains(pixel)) return HitArea::Legend;
+  if (v.x() > xmin && v.y() > ymin) return HitArea::Plot;
+  return HitArea::None;
+}
+
+namespace {
+
+trendix::KeyMods ModsOf(Qt::KeyboardModifiers m) {
+  return {m.testFlag(Qt::ControlModifier), m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::AltModifier)};
+}
+
+}  // namespace
+
+bool ChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != plot_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      setFocus();
+      pressAt_ = me->pos();
+      drag_ = Drag::None;
+      if (me->button() == Qt::LeftButton) {
+        const QRect legend = LegendRect();
+        if (legend.isValid() && legend.contains(pressAt_)) {
+          drag_ = Drag::Legend;
+          legendAt_ = legend.topLeft();
+        } else if (zoomAllowed_ && plot_->axisRect()->rect().contains(pressAt_)) {
+          drag_ = Drag::Zoom;
+          band_->setGeometry(QRect(pressAt_, QSize()));
+          band_->show();
+        }
+      } else if (me->button() == Qt::RightButton) {
+        drag_ = Drag::Pan;
+        panTime_ = plot_->xAxis->range();
+        panValue_ = plot_->yAxis->range();
+      }
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint d = me->pos() - pressAt_;
+      switch (drag_) {
+        case Drag::None:
+          if (!clickTimer_->isActive()) zoomAllowed_ = true;
+          return false;
+        case Drag::Zoom: band_->setGeometry(QRect(pressAt_, me->pos()).normalized()); break;
+        case Drag::Pan: {
+          const QRect area = plot_->axisRect()->rect();
+          if (area.width() <= 0 || area.height() <= 0) break;
+          const double dx = -d.x() * panTime_.size() / area.width();
+          const double dy = d.y() * panValue_.size() / area.height();
+          emit panned({panTime_.lower + dx, panTime_.upper + dx}, {panValue_.lower + dy, panValue_.upper + dy});
+          break;
+        }
+        case Drag::Legend: emit legendDragged(legendAt_.x() + d.x(), legendAt_.y() + d.y()); break;
+      }
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const Drag was = drag_;
+      drag_ = Drag::None;
+      if (me->button() == Qt::LeftButton) {
+        // A click: no rectangle until the double-click time has passed.
+        clickTimer_->start(QApplication::doubleClickInterval() + 10);
+        zoomAllowed_ = false;
+      }
+      if (was == Drag::Zoom) {
+        band_->hide();
+        const QRect r = QRect(pressAt_, me->pos()).normalized();
+        if (r.width() > 4 && r.height() > 4) {
+          const QPointF a = ValueAt(r.bottomLeft()), b = ValueAt(r.topRight());
+          emit zoomRect({a.x(), b.x()}, {a.y(), b.y()});
+        }
+      }
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      clickTimer_->stop();
+      zoomAllowed_ = false;
+      drag_ = Drag::None;
+      band_->hide();
+      setFocus();
+      emit doubleClicked(HitAt(me->pos()), ValueAt(me->pos()));
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(event);
+      emit wheelTurned(we->angleDelta().y(), ModsOf(we->modifiers()));
+      we->accept();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  using trendix::ChartKey;
+  const bool pad = event->modifiers().testFlag(Qt::KeypadModifier);
+  ChartKey key;
+  switch (event->key()) {
+    case Qt::Key_Left: key = ChartKey::Left; break;
+    case Qt::Key_Right: key = ChartKey::Right; break;
+    case Qt::Key_Up: key = ChartKey::Up; break;
+    case Qt::Key_Down: key = ChartKey::Down; break;
+    case Qt::Key_Home: key = ChartKey::Home; break;
+    case Qt::Key_End: key = ChartKey::End; break;
+    case Qt::Key_Plus: key = ChartKey::NumPlus; break;
+    case Qt::Key_Minus: key = ChartKey::NumMinus; break;
+    case Qt::Key_0:
+    case Qt::Key_Insert:  // numeric 0 without Num Lock
+      key = ChartKey::NumZero;
+      break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  if ((key == ChartKey::NumPlus || key == ChartKey::NumMinus || key == ChartKey::NumZero) && !pad) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  bool handled = false;
+  emit keyPressed(key, ModsOf(event->modifiers()), &handled);
+  if (handled)
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void ChartView::PlaceLegend() {
@@ -240,4 +470,5 @@ void ChartView::PlaceLegend() {
   const QRectF frac((left - area.left()) / double(area.width()), (top - area.top()) / double(area.height()),
                     size.width() / double(area.width()), size.height() / double(area.height()));
   rect->insetLayout()->setInsetRect(0, frac);
+  rect->insetLayout()->update(QCPLayoutElement::upLayout);
 }

@@ -8,10 +8,15 @@
 
 #include <qcustomplot.h>
 
+#include "core/session/Navigation.h"
+
 namespace trendix {
 class ViewModel;
 struct ViewChange;
 }  // namespace trendix
+
+class QRubberBand;
+class QTimer;
 
 class PictureTicker;
 class PictureLogTicker;
@@ -44,12 +49,37 @@ class ChartView : public QWidget {
 
   // Keeps the legend inside the plot area at its wanted position.
   void PlaceLegend();
+  // The legend's bounds in chart pixels (empty while it is hidden).
+  QRect LegendRect() const;
+  // Axis values at a chart pixel.
+  QPointF ValueAt(const QPoint& pixel) const;
+  bool ZoomAllowed() const { return zoomAllowed_; }
+
+  // Where a double click landed.
+  enum class HitArea { ValueLabels, TimeLabels, Legend, Plot, None };
+  HitArea HitAt(const QPoint& pixel) const;
+
+ signals:
+  // The user drew a zoom rectangle, dragged with the right button, turned
+  // the wheel, double-clicked, dragged the legend or pressed a key. The
+  // commands turn them into model commands; nothing here changes a range.
+  void zoomRect(trendix::ViewRange time, trendix::ViewRange value);
+  void panned(trendix::ViewRange time, trendix::ViewRange value);
+  void wheelTurned(int delta, trendix::KeyMods mods);
+  void doubleClicked(HitArea area, QPointF at);
+  void legendDragged(int left, int top);
+  // Return true through `handled` to consume the key.
+  void keyPressed(trendix::ChartKey key, trendix::KeyMods mods, bool* handled);
+
+ public:
 
   static QColor ToQColor(uint32_t bgr);
   static uint32_t FromQColor(const QColor& c);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QCPGraph* Series(int s);
@@ -63,4 +93,16 @@ class ChartView : public QWidget {
   QSharedPointer<PictureLogTicker> logTicker_;
   int legendLeft_ = 876;
   int legendTop_ = 37;
+
+  // Mouse state: the click timer keeps a double click from starting a
+  // zoom rectangle.
+  enum class Drag { None, Zoom, Pan, Legend };
+  Drag drag_ = Drag::None;
+  QPoint pressAt_;
+  QPoint legendAt_;
+  QCPRange panTime_, panValue_;
+  QRubberBand* band_ = nullptr;
+  QTimer* clickTimer_ = nullptr;
+  bool zoomAllowed_ = true;
+  QCPTextElement* legendTitle_ = nullptr;
 };

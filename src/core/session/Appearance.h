@@ -57,3 +57,16 @@ std::string CheckEvery(const std::string& text, int& every);
 const std::vector<std::string>& PointStyleNames();
 
 }  // namespace trendix
+
+namespace trendix {
+
+// The point marks dialog of the detached plot windows.
+struct PointMarks {
+  bool marks = false;  // value marks shown
+  int every = 1;       // on every n-th point
+  int size = 3;
+  unsigned color = 0x0000FF;  // fill, 0x00BBGGRR
+  int style = 1;              // PointStyleNames(): a circle
+};
+
+}  // namespace trendix

@@ -55,7 +55,7 @@ struct CurveStyle {
   int width = 2;
   bool lineVisible = true;
   bool pointsVisible = false;
-  int pointStyle = 0;  // room for the line dialog: mark kind, size, every n-th point
+  int pointStyle = 1;  // index into PointStyleNames(): a circle
   int pointSize = 3;
   int pointStep = 1;
   uint32_t pointColor = 0x0000FF;  // point fill, red
