@@ -1,7 +1,7 @@
 #include "app/plot/ChartCommands.h"
 
 #include <QAction>
-#include <QActionGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -213,9 +213,14 @@ void ChartCommands::LineProperties() {
 }
 
 void ChartCommands::PlotSize(int width, int height) {
-  // The window grows or shrinks by what the chart lacks.
-  const QSize delta = QSize(width, height) - chart_->size();
-  window_->resize(window_->size() + delta);
+  // The window grows or shrinks by what the chart lacks; the splitter shares
+  // a change of width with the list, so a few rounds may be needed.
+  for (int round = 0; round < 4; ++round) {
+    const QSize delta = QSize(width, height) - chart_->size();
+    if (delta.isNull()) break;
+    window_->resize(window_->size() + delta);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   UpdateSizeChecks();
 }
 

@@ -240,6 +240,14 @@ bool TValForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (watched == grid_ && event->type() == QEvent::ShortcutOverride) {
+    // Esc and Ctrl+C belong to the grid, not to the main window's keys.
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->key() == Qt::Key_Escape || ke->matches(QKeySequence::Copy)) {
+      ke->accept();
+      return true;
+    }
+  }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     const int row = grid_->currentRow();
