@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/TLineForm.h"
+#include "app/plot/TPlotsPointForm.h"
 #include "app/plot/TValForm.h"
 #include "core/analysis/AxisRules.h"
 
@@ -353,6 +354,64 @@ class NavigationTest : public QObject {
     QCOMPARE(w.Chart()->SeriesColorOf(2), uint32_t(0x563412));
     QCOMPARE(w.Model().curves.CurveColors[1], uint32_t(0x563412));
     QCOMPARE(w.RowForeground(w.RowOf("B")), QColor(0x12, 0x34, 0x56));
+  }
+
+  void compareValuesAndOwnBlink() {
+    // File 1 at 0.2, 1.2, ...; file 2 at 0, 0.5, ...: Home shows file 2 only.
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A"}, Value, 11, 1.0, 0.2);
+    const std::string b = MakeSignals(dir, "b.res", {"A"}, Value, 11, 0.5, 0.0);
+    TestWindow w;
+    w.form->show();
+    QVERIFY(w.Compare(a, b));
+    w.Tick("A");
+    QCOMPARE(w.Model().curves.CurveCount, 2);
+    w.Chart()->setFocus();
+    QTest::keyClick(w.Chart(), Qt::Key_Home);
+    // Steps over the merged time points from both first points: 0.5 and 1.0
+    // of file 2 alone, then 1.2 of file 1 alone.
+    QTableWidget* grid = Grid(w);
+    auto label = [&] { return In<QLabel>(Values(w), "PointLabel")->styleSheet(); };
+    QTest::keyClick(w.Chart(), Qt::Key_Right);
+    QVERIFY(Values(w)->isVisible());
+    QCOMPARE(w.Model().marker.pos.time, 0.5);
+    QCOMPARE(grid->item(0, 2)->text(), QString("********"));
+    QCOMPARE(grid->item(1, 2)->text(), QString("1"));
+    QCOMPARE(label(), QString("color: red"));
+    QTest::keyClick(w.Chart(), Qt::Key_Right);
+    QCOMPARE(grid->item(1, 2)->text(), QString("2"));
+    QTest::keyClick(w.Chart(), Qt::Key_Right);
+    QCOMPARE(In<QLineEdit>(Values(w), "TauEdit")->text(), QString("1.2"));
+    QCOMPARE(grid->item(0, 2)->text(), QString("1"));
+    QCOMPARE(grid->item(1, 2)->text(), QString("********"));
+    QCOMPARE(label(), QString("color: black"));
+    // A value cell of the file-2 row blinks the file-2 curve.
+    w.Model().options.PlotBlink = false;  // the value list blinks whatever the option says
+    grid->setCurrentCell(1, 2);
+    QCOMPARE(w.Model().curves.BlinkSlot, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Chart()->PenWidth(2), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Chart()->PenWidth(2), 2, 1000);
+  }
+
+  void pointMarksDialogChecksEvery() {
+    TestWindow w;
+    TPlotsPointForm form(w.Ctx(), w.form.get());
+    PointMarks marks;
+    OnModal([&](QDialog* d) {
+      auto* every = In<QLineEdit>(d, "EveryEdit");
+      QVERIFY(!every->isEnabled());
+      In<QCheckBox>(d, "MarksVisible")->setChecked(true);
+      QVERIFY(every->isEnabled());
+      every->setText("2.5");
+      ClickOk(d);
+      QVERIFY(d->isVisible());
+      every->setText("4");
+      ClickOk(d);
+    });
+    QVERIFY(form.Run(marks));
+    QCOMPARE(w.messages, QStringList{"Check DrawEvery Marks format."});
+    QVERIFY(marks.marks);
+    QCOMPARE(marks.every, 4);
   }
 
   void gridAndPlotSize() {
