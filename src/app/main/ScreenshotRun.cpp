@@ -6,6 +6,7 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
+#include "app/plot/ChartCommands.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
@@ -16,6 +17,8 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       ticks_ << args[++i];
     } else if (args[i] == "--zoom" && i + 1 < args.size()) {
       zoom_ = args[++i].toDouble();
+    } else if (args[i] == "--dialog" && i + 1 < args.size()) {
+      dialog_ = args[++i];
     } else if (args[i] == "--marker" && i + 1 < args.size()) {
       marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
@@ -44,12 +47,23 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       c.Model().MarkerAtText(marker_.toStdString(), change);
       c.Publish(change);
     }
-    QTimer::singleShot(600, this, [this, f] {
-      if (marker_.isEmpty())
+    QTimer::singleShot(900, this, [this, f] {
+      if (marker_.isEmpty() && dialog_.isEmpty())
         f->grab().save(file_);
       else
         f->screen()->grabWindow(0).save(file_);
       QApplication::quit();
     });
+    if (!dialog_.isEmpty()) {
+      QTimer::singleShot(200, this, [this, f] {
+        ChartCommands& cmds = f->ChartCmds();
+        if (dialog_ == "axis") cmds.AxisDialog(false);
+        if (dialog_ == "legend") cmds.LegendDialog();
+        if (dialog_ == "line") {
+          f->Context().Model().curves.MouseRow = f->Context().Model().curves.ClickRow;
+          cmds.LineProperties();
+        }
+      });
+    }
   });
 }

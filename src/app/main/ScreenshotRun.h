@@ -12,7 +12,9 @@ class ScreenshotRun : public QObject {
  public:
   // Removes --screenshot FILE, --tick NAME, --size WxH, --zoom PERCENT
   // (zoom in by that per cent) and --marker T (the marker at time T with the
-  // value list; the picture is then of the whole screen) from the arguments.
+  // value list; the picture is then of the whole screen) and --dialog NAME
+  // (axis, legend or line: that dialog open, the whole screen) from the
+  // arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
 
@@ -22,4 +24,5 @@ class ScreenshotRun : public QObject {
   QSize size_;
   double zoom_ = 0;
   QString marker_;
+  QString dialog_;
 };
