@@ -123,6 +123,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   });
   // The legend is placed once the plot area of this frame is known.
   connect(plot_, &QCustomPlot::afterLayout, this, &ChartView::PlaceLegend);
+  connect(plot_, &QCustomPlot::beforeReplot, this, &ChartView::UpdateEnvelopes);
 }
 
 QCPGraph* ChartView::Series(int s) {
@@ -147,6 +148,7 @@ uint32_t ChartView::FromQColor(const QColor& c) {
 void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   const int slotCount = m.SlotCount();
   while (plot_->graphCount() > slotCount) plot_->removeGraph(plot_->graphCount() - 1);
+  if (envelopes_.size() > static_cast<size_t>(slotCount)) envelopes_.resize(static_cast<size_t>(slotCount));
   Series(slotCount - 1);
   for (int s = 0; s < slotCount; ++s) {
     const trendix::CurveStyle& st = m.Style(s);
@@ -164,8 +166,10 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   auto sync = [&](int s) {
     if (s < 0 || s >= slotCount) return;
     const trendix::CurvePoints& p = m.Points(s);
-    if (p.y.empty())
+    if (p.y.empty()) {
       plot_->graph(s)->data()->clear();
+      if (static_cast<size_t>(s) < envelopes_.size()) envelopes_[static_cast<size_t>(s)].reset();
+    }
     else
       SetSeriesPoints(s, p.x.empty() ? std::span<const double>(m.TimeOf(p.file)) : std::span<const double>(p.x), p.y);
   };
@@ -269,8 +273,106 @@ void ChartView::SyncLegend(const ViewModel& m) {
   for (QCPAbstractPlottable* p : want) p->addToLegend();
 }
 
+namespace {
+
+// Curves longer than this are drawn from their envelope.
+constexpr size_t kEnvelopeFrom = 200000;
+constexpr size_t kBucket = 64;  // records per bucket of the finest level
+
+}  // namespace
+
+void ChartView::BuildEnvelope(Envelope& e) {
+  const size_t n = e.y.size();
+  e.levels.clear();
+  std::vector<std::pair<uint32_t, uint32_t>> level((n + kBucket - 1) / kBucket);
+  for (size_t b = 0; b < level.size(); ++b) {
+    const size_t from = b * kBucket, to = std::min(n, from + kBucket);
+    size_t mn = from, mx = from;
+    for (size_t i = from + 1; i < to; ++i) {
+      if (e.y[i] < e.y[mn]) mn = i;
+      if (e.y[i] > e.y[mx]) mx = i;
+    }
+    level[b] = {static_cast<uint32_t>(mn), static_cast<uint32_t>(mx)};
+  }
+  e.levels.push_back(std::move(level));
+  while (e.levels.back().size() > 64) {
+    const auto& fine = e.levels.back();
+    std::vector<std::pair<uint32_t, uint32_t>> coarse((fine.size() + 1) / 2);
+    for (size_t b = 0; b < coarse.size(); ++b) {
+      auto p = fine[2 * b];
+      if (2 * b + 1 < fine.size()) {
+        const auto q = fine[2 * b + 1];
+        if (e.y[q.first] < e.y[p.first]) p.first = q.first;
+        if (e.y[q.second] > e.y[p.second]) p.second = q.second;
+      }
+      coarse[b] = p;
+    }
+    e.levels.push_back(std::move(coarse));
+  }
+  e.width = -1;
+}
+
+void ChartView::DrawEnvelope(int s, bool force) {
+  Envelope& e = *envelopes_[static_cast<size_t>(s)];
+  const QCPRange r = plot_->xAxis->range();
+  const int width = std::max(1, plot_->axisRect()->width());
+  if (!force && e.width == width && e.lo == r.lower && e.hi == r.upper) return;
+  e.lo = r.lower;
+  e.hi = r.upper;
+  e.width = width;
+  const size_t n = e.y.size();
+  size_t i0 = static_cast<size_t>(std::lower_bound(e.x.begin(), e.x.end(), r.lower) - e.x.begin());
+  size_t i1 = static_cast<size_t>(std::upper_bound(e.x.begin(), e.x.end(), r.upper) - e.x.begin());
+  i0 = i0 > 0 ? i0 - 1 : 0;  // one record past each edge, so the line reaches it
+  i1 = std::min(n, i1 + 1);
+  QVector<QCPGraphData> data;
+  const size_t shown = i1 > i0 ? i1 - i0 : 0;
+  // About two buckets a pixel column; while that is less than a bucket of
+  // the finest level, the records themselves.
+  const size_t want = shown / (2 * static_cast<size_t>(width));
+  size_t level = 0, size = kBucket;
+  while (level + 1 < e.levels.size() && size * 2 <= want) {
+    ++level;
+    size *= 2;
+  }
+  if (want < kBucket) {
+    data.reserve(static_cast<qsizetype>(shown));
+    for (size_t i = i0; i < i1; ++i) data.append(QCPGraphData(e.x[i], e.y[i]));
+  } else {
+    const auto& buckets = e.levels[level];
+    const size_t b0 = i0 / size, b1 = std::min(buckets.size() - 1, (i1 - 1) / size);
+    // The edge buckets reach past the view, so the line leaves it on both sides.
+    data.reserve(static_cast<qsizetype>(2 * (b1 - b0 + 1)));
+    for (size_t b = b0; b <= b1; ++b) {
+      const auto [mn, mx] = buckets[b];
+      const uint32_t a = std::min(mn, mx), c = std::max(mn, mx);
+      data.append(QCPGraphData(e.x[a], e.y[a]));
+      if (c != a) data.append(QCPGraphData(e.x[c], e.y[c]));
+    }
+  }
+  plot_->graph(s)->data()->set(data, true);
+}
+
+void ChartView::UpdateEnvelopes() {
+  for (size_t s = 0; s < envelopes_.size() && static_cast<int>(s) < plot_->graphCount(); ++s)
+    if (envelopes_[s]) DrawEnvelope(static_cast<int>(s), false);
+}
+
 void ChartView::SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y) {
   const size_t n = std::min(x.size(), y.size());
+  if (envelopes_.size() <= static_cast<size_t>(s)) envelopes_.resize(static_cast<size_t>(s) + 1);
+  // Marks need every point (and "Freq." counts them), so marked curves stay whole.
+  if (n >= kEnvelopeFrom && Series(s)->scatterStyle().isNone() &&
+      std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n))) {
+    auto e = std::make_unique<Envelope>();
+    e->x.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    e->y.assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+    BuildEnvelope(*e);
+    envelopes_[static_cast<size_t>(s)] = std::move(e);
+    DrawEnvelope(s, true);
+    return;
+  }
+  envelopes_[static_cast<size_t>(s)].reset();
   QVector<QCPGraphData> data;
   data.reserve(static_cast<qsizetype>(n));
   for (size_t k = 0; k < n; ++k) data.append(QCPGraphData(x[k], y[k]));
@@ -284,6 +386,8 @@ uint32_t ChartView::SeriesColorOf(int s) const {
 std::vector<double> ChartView::SeriesValues(int s) const {
   std::vector<double> out;
   if (s >= plot_->graphCount()) return out;
+  if (static_cast<size_t>(s) < envelopes_.size() && envelopes_[static_cast<size_t>(s)])
+    return envelopes_[static_cast<size_t>(s)]->y;
   const auto data = plot_->graph(s)->data();
   out.reserve(static_cast<size_t>(data->size()));
   for (auto it = data->constBegin(); it != data->constEnd(); ++it) out.push_back(it->value);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <qcustomplot.h>
@@ -85,6 +87,19 @@ class ChartView : public QWidget {
   QCPGraph* Series(int s);
   void SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y);
   void SyncLegend(const trendix::ViewModel& model);
+  // Long curves are drawn from a min/max envelope of the visible part: each
+  // bucket of records keeps its smallest and largest value, so a spike of
+  // one record stays visible at every zoom, and a frame costs the pixels,
+  // not the records.
+  struct Envelope {
+    std::vector<double> x, y;
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> levels;  // per level: (min, max) record of each bucket
+    double lo = 0, hi = -1;
+    int width = -1;
+  };
+  void BuildEnvelope(Envelope& e);
+  void DrawEnvelope(int s, bool force);
+  void UpdateEnvelopes();
 
   QCustomPlot* plot_ = nullptr;
   QCPCurve* difference_ = nullptr;  // compare: run 2 - run 1 on the right-hand axis
@@ -105,4 +120,5 @@ class ChartView : public QWidget {
   QTimer* clickTimer_ = nullptr;
   bool zoomAllowed_ = true;
   QCPTextElement* legendTitle_ = nullptr;
+  std::vector<std::unique_ptr<Envelope>> envelopes_;  // per series; null: all points given to the chart
 };

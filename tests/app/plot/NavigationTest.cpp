@@ -414,6 +414,32 @@ class NavigationTest : public QObject {
     QCOMPARE(marks.every, 4);
   }
 
+  void longCurvesKeepEverySpike() {
+    // 400 001 records of zero with a one-record spike: drawn from far fewer
+    // points, the spike stays at every zoom.
+    TempDir dir;
+    const int64_t spike = 123457;
+    const std::string path =
+        MakeSignals(dir, "long.res", {"S"}, [spike](int64_t r, int) { return r == spike ? 1.0 : 0.0; }, 400001, 0.001);
+    TestWindow w;
+    w.form->show();
+    QVERIFY(w.Open(path));
+    w.Tick("S");
+    QCOMPARE(w.Chart()->SeriesValues(1).size(), size_t(400001));  // the curve keeps every point
+    const double t = spike * 0.001;
+    for (double half : {200.0, 20.0, 2.0, 0.2, 0.02}) {
+      w.Ctx().Publish(w.Model().ZoomTo({t - half, t + half}, {-1, 2}));
+      w.Plot()->replot();
+      const auto data = w.Plot()->graph(1)->data();
+      // At most about 128 records a pixel column reach the chart.
+      QVERIFY2(data->size() <= 130 * w.Plot()->axisRect()->width(), qPrintable(QString::number(data->size())));
+      if (half == 200.0) QVERIFY(data->size() < 20 * w.Plot()->axisRect()->width());
+      double top = 0;
+      for (auto it = data->findBegin(t - half); it != data->findEnd(t + half); ++it) top = std::max(top, it->value);
+      QCOMPARE(top, 1.0);
+    }
+  }
+
   void gridAndPlotSize() {
     TestWindow w;
     Ready(w);
