@@ -126,6 +126,10 @@ void TValForm::Refill() {
       item->setForeground(colour);
     }
   }
+  // The header in the colour of the first curve.
+  if (m.SlotCount() > 1)
+    for (int col = 0; col < 3; ++col)
+      if (QTableWidgetItem* h = grid_->horizontalHeaderItem(col)) h->setForeground(ChartView::ToQColor(m.Style(1).color));
   // The marker's time and point: file 1's in black when it has a sample
   // there, else file 2's in red.
   const MarkPos& p = m.marker.pos;
