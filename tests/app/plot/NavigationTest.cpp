@@ -440,6 +440,22 @@ class NavigationTest : public QObject {
     }
   }
 
+  void nothingRunsWhileALoadRuns() {
+    TestWindow w;
+    Ready(w);
+    w.answers.push_back(QString::fromStdString(file_));
+    w.Files().Open1Click();
+    QVERIFY(w.Ctx().Busy());  // the result is taken over by the event loop
+    for (const char* name : {"ZoomIn", "UnZoom", "TimeNarrow", "XAxis1", "YAxis1", "Legend1", "ShowGrid1",
+                             "LineProperties1", "PlotSize800"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
+    QTest::keyClick(w.form.get(), Qt::Key_X, Qt::ControlModifier);  // no dialog opens
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(w.Wait());
+    QVERIFY(w.Action("XAxis1")->isEnabled());
+    QVERIFY(!w.Action("ZoomIn")->isEnabled());  // no curve after a new open
+  }
+
   void gridAndPlotSize() {
     TestWindow w;
     Ready(w);
