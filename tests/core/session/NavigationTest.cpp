@@ -384,5 +384,35 @@ TEST(CompareMarker, HomeAndSnapOnDifferentAxes) {
   EXPECT_EQ(m.ValueRows()[0].value, "100");
 }
 
+// Compare on one time axis: Shift steps ten points of both files together.
+TEST(CompareMarker, SameAxisStepsBothFiles) {
+  TempDir dir;
+  const std::string a = MakeRun(dir, "a.res", {"A"}, Signal, 21, 0.5);
+  const std::string b = MakeRun(dir, "b.res", {"A"}, Signal, 21, 0.5);
+  ViewModel m;
+  ASSERT_TRUE(Load(m, a, b));
+  ASSERT_TRUE(m.Session()->SameTime);
+  m.TickRow(0, true);
+  ViewChange c;
+  m.ChartKeyPress(ChartKey::Right, {false, true, false}, c);
+  EXPECT_EQ(m.marker.pos.idx1, 10);
+  EXPECT_EQ(m.marker.pos.idx2, 10);
+  EXPECT_TRUE(m.marker.pos.valid1 && m.marker.pos.valid2);
+  EXPECT_DOUBLE_EQ(m.marker.pos.time, 5.0);
+  EXPECT_TRUE(c.showValues);
+  const std::vector<ValueRow> rows = m.ValueRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].value, "1000");
+  EXPECT_EQ(rows[1].value, "1000");
+  m.ChartKeyPress(ChartKey::Right, {false, true, false}, c);
+  m.ChartKeyPress(ChartKey::Right, {false, true, false}, c);  // past the end: stays
+  EXPECT_EQ(m.marker.pos.idx1, 20);
+  // Undo zoom on a pair ranges Y on the pair again.
+  m.ZoomPercent(150);
+  m.UndoZoom();
+  EXPECT_FALSE(m.axes.ViewFixed);
+  EXPECT_DOUBLE_EQ(m.TimeRange().hi, 10.0);
+}
+
 }  // namespace
 }  // namespace trendix
