@@ -155,7 +155,6 @@ void ChartCommands::UpdateEnabled() {
 void ChartCommands::Changed(const ViewChange& change) {
   UpdateEnabled();
   const ViewModel& m = c_.Model();
-  if (m.curves.CurveCount == 0 && valForm_->isVisible() && change.values) valForm_->Refill();
   if (change.values || change.showValues) valForm_->Refill();
   if (change.showValues && m.curves.CurveCount > 0) valForm_->ShowBeside(window_, true);
 }
