@@ -30,7 +30,9 @@
 #include "app/output/DataCommands.h"
 #include "app/output/ListPopup.h"
 #include "app/output/SaveFlow.h"
+#include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
+#include "app/plot/TValForm.h"
 #include "app/plot/CurveCommands.h"
 #include "app/plot/ParameterPanel.h"
 
@@ -75,6 +77,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
   });
+  chartCmds_ = new ChartCommands(*context_, chart_, this);
   Wire();
   // Save flow, data export, analysis commands and the list's popup.
   auto* saveFlow = new SaveFlow(*context_, this);
@@ -84,6 +87,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   new ListPopup(*context_, *panel_, this);
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
+  setMinimumSize(846, 590);
   resize(1230, 878);
   Render({});
 }
@@ -239,6 +243,18 @@ void TSelvarForm::BuildMenus() {
   toolsMenu_->addAction(differenceAction_);
   settingsMenu_->addAction(pairOnSelectAction_);
 
+  // Keys of the list: Ctrl+U unticks every curve, Ctrl+F goes to the find field.
+  QAction* uncheckKey = action("UnCheckAllKey", "UnCheckAll", QKeySequence("Ctrl+U"));
+  connect(uncheckKey, &QAction::triggered, this, [this] {
+    if (!context_->Busy() && context_->Commands().UnCheckAll && context_->Model().curves.CurveCount > 0)
+      curves_->UncheckAll();
+  });
+  QAction* findKey = action("FindKey", "Find", QKeySequence("Ctrl+F"));
+  connect(findKey, &QAction::triggered, this, [this] {
+    QWidget* find = panel_->findChild<QWidget*>("Edit1");
+    if (find && find->isEnabled()) find->setFocus();
+  });
+
   openButton_ = new QToolButton(bar);
   openButton_->setObjectName("OpenBtn");
   openButton_->setIcon(openAction_->icon());
@@ -276,6 +292,7 @@ void TSelvarForm::Wire() {
   connect(panel_, &ParameterPanel::uncheckAllClicked, curves_, &CurveCommands::UncheckAll);
   connect(panel_, &ParameterPanel::relAbsClicked, curves_, &CurveCommands::RelAbsClicked);
   connect(panel_, &ParameterPanel::logDecClicked, curves_, &CurveCommands::LogDecClicked);
+  connect(chartCmds_->ValueList(), &TValForm::blinkSlot, curves_, &CurveCommands::BlinkSlot);
 
   connect(&c, &AppContext::changed, this, &TSelvarForm::Render);
   connect(&c, &AppContext::busyChanged, this, &TSelvarForm::ShowBusy);

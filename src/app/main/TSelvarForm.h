@@ -11,6 +11,7 @@ struct ViewChange;
 }
 
 class AppContext;
+class ChartCommands;
 class ChartView;
 class CurveCommands;
 class FileCommands;
@@ -46,6 +47,7 @@ class TSelvarForm : public QMainWindow {
   FollowCommands& Follow() const { return *follow_; }
   ConsolePanel& Console() const { return *cmdPanel_; }
   ChartView* Chart() const { return chart_; }
+  ChartCommands& ChartCmds() const { return *chartCmds_; }
 
   // A secondary window closed: its Window menu item goes.
   void DetachedWindowClosed(const DetachedWindowId& id);
@@ -74,6 +76,7 @@ class TSelvarForm : public QMainWindow {
   CurveCommands* curves_ = nullptr;
   FollowCommands* follow_ = nullptr;
   DetachedWindows* windows_ = nullptr;
+  ChartCommands* chartCmds_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;

@@ -27,6 +27,9 @@ struct SessionOptions {
   // Compare: moving the selection in the list shows the selected pair at
   // once, one key per pair.
   bool ShowPairOnSelect = false;
+  int PlotZoomPct = 10;   // "Zoom step", per cent
+  int PlotShiftPct = 10;  // "Scroll shift", per cent
+  int MarkerTime = 5;     // "Marker Time", seconds the marker stays after a key; 0 = always
 };
 
 }  // namespace trendix
