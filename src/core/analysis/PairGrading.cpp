@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <stdexcept>
 
@@ -79,11 +81,19 @@ ReportPlot ThinPlot(std::span<const double> time, std::span<const double> a, std
   }
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
+  // Seven significant digits are far below a pixel and keep the report's
+  // JSON short; the times keep all of theirs.
+  auto round7 = [](double v) {
+    if (!std::isfinite(v)) return v;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return std::strtod(buf, nullptr);
+  };
   ReportPlot p;
   for (size_t k : all) {
     p.t.push_back(time[k]);
-    p.a.push_back(a[k]);
-    p.b.push_back(b[k]);
+    p.a.push_back(round7(a[k]));
+    p.b.push_back(round7(b[k]));
   }
   return p;
 }

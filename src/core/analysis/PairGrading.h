@@ -59,7 +59,7 @@ struct PairGradingOptions {
   std::vector<ThresholdRule> Rules;
   bool Resample = false;         // interpolate run 2 onto run 1's times when the axes differ
   bool FirstDivergence = false;
-  size_t PlotBuckets = 400;      // min/max buckets of a plot
+  size_t PlotBuckets = 300;      // min/max buckets of a plot (about one point a pixel)
   int Threads = 0;               // workers of the compare; 0 one per core
 };
 
@@ -76,7 +76,7 @@ double PeakPercent(std::span<const double> a, std::span<const double> b);
 std::vector<size_t> MinMaxBuckets(std::span<const double> y, size_t buckets);
 
 // Both runs of a parameter thinned to the union of the min/max points of a,
-// b and b - a.
+// b and b - a; values rounded to seven significant digits.
 ReportPlot ThinPlot(std::span<const double> time, std::span<const double> a, std::span<const double> b,
                     size_t buckets);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,12 +40,12 @@ std::string JStr(const std::string& s) {
   return out + "\"";
 }
 
-// 17 significant digits: read back, the same double; non-finite is null.
+// The shortest text that reads back as the same double; non-finite is null.
 std::string JNum(double v) {
   if (!std::isfinite(v)) return "null";
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 
 std::string JOptStr(const std::string& s) { return s.empty() ? "null" : JStr(s); }
