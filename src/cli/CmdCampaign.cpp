@@ -2,6 +2,7 @@
 // as one shard of a cluster array; report merge: joins shards' JSON.
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -22,6 +23,8 @@ namespace trendix::cli {
 namespace {
 
 std::string ReadText(const std::string& path, const char* what) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw FileError(path, std::string("the ") + what + " is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path, std::string("cannot read the ") + what);
   std::ostringstream s;

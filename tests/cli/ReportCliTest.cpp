@@ -228,6 +228,8 @@ TEST_F(CampaignCli, BadInputStopsWithAClearMessage) {
       {"campaign m.txt --jobs 0", "error: --jobs takes a number from 1 to 256\n"},
       {"report merge notjson.json", "error: notjson.json: pair 1 is not an object\n"},
       {"report merge", "error: report merge needs at least one SHARD.json\n"},
+      {"report merge .", "error: the report is a folder: .\n"},
+      {"campaign .", "error: the manifest is a folder: .\n"},
   };
   for (const Case& c : cases) {
     const auto run = Shell(dir.Dir().string(), "'" + Cli() + "' " + c.command);

@@ -84,10 +84,14 @@ ReportPlot ThinPlot(std::span<const double> time, std::span<const double> a, std
   // Seven significant digits are far below a pixel and keep the report's
   // JSON short; the times keep all of theirs.
   auto round7 = [](double v) {
-    if (!std::isfinite(v)) return v;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return std::strtod(buf, nullptr);
+    const double m = std::fabs(v);
+    if (!std::isfinite(v) || m < 1e-15 || m >= 1e28) return v;
+    // Divided or multiplied by an exact power of ten: the double nearest
+    // the seven-digit decimal, which prints as that decimal.
+    const int e = static_cast<int>(std::floor(std::log10(m))) - 6;
+    static const double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return e < 0 ? std::nearbyint(v * kTen[-e]) / kTen[-e] : std::nearbyint(v / kTen[e]) * kTen[e];
   };
   ReportPlot p;
   for (size_t k : all) {
@@ -116,6 +120,20 @@ std::vector<double> AllColumns(const LoadedFile& f, size_t cols) {
   }
   ReadColumnsOf(f, which, outs);
   return out;
+}
+
+// Several columns of a file: held values are walked a record row at a
+// time (one column at a time strides across every row for each column).
+void Columns(const LoadedFile& f, const std::vector<int>& cols, const std::vector<std::span<double>>& outs) {
+  if (!f.InMemory()) {
+    ReadColumnsOf(f, cols, outs);
+    return;
+  }
+  const size_t rows = f.Time.size();
+  for (size_t r = 0; r < rows; ++r) {
+    const double* row = f.Values.Row(r).data();
+    for (size_t j = 0; j < cols.size(); ++j) outs[j][r] = row[cols[j]];
+  }
 }
 
 void CheckAscending(const ReArray& t, const std::string& which) {
@@ -247,8 +265,8 @@ void GradePair(const LoadedFile& f1, const LoadedFile& f2, const PairGradingOpti
       o1.emplace_back(bufA.data() + j * rowsA, rowsA);
       o2.emplace_back(bufB.data() + j * rowsB, rowsB);
     }
-    ReadColumnsOf(*p1, c1, o1);
-    ReadColumnsOf(*p2, c2, o2);
+    Columns(*p1, c1, o1);
+    Columns(*p2, c2, o2);
     for (size_t j = 0; j < n; ++j) {
       const size_t i = first + j;
       ReportParameter& p = out.parameters[i];

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -56,6 +57,8 @@ std::vector<ThresholdRule> ParseThresholds(const std::string& text, const std::s
 }
 
 std::vector<ThresholdRule> LoadThresholds(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw FileError(path, "the thresholds file is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path, "cannot read the thresholds file");
   std::ostringstream s;

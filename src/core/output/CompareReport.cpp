@@ -177,8 +177,9 @@ std::string Polylines(const std::vector<double>& t, const std::vector<double>& y
     }
     const double x = x0 + (t[k] - tr.lo) / (tr.hi - tr.lo) * w;
     const double yy = y0 + h - (y[k] - yr.lo) / (yr.hi - yr.lo) * h;
-    if (!pts.empty()) pts += ' ';
-    pts += Coord(x) + "," + Coord(yy);
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, pts.empty() ? "%.2f,%.2f" : " %.2f,%.2f", x, yy);
+    pts.append(buf, static_cast<size_t>(std::max(n, 0)));
   }
   flush();
   return out;

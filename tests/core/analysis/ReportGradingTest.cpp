@@ -130,6 +130,17 @@ TEST(MinMaxBucketsTest, KeepsEverySpikeAndTheEnds) {
   EXPECT_EQ(MinMaxBuckets(std::vector<double>{3, 1, 2}, 100).size(), 3u);
 }
 
+TEST(ThinPlotTest, KeepsTimesAndRoundsValuesToSevenDigits) {
+  const std::vector<double> t = {0.1234567891, 1, 2};
+  const std::vector<double> a = {1.23456789, -123456789.0, 0.000123456789};
+  const std::vector<double> b = {NAN, 0, 1e300};
+  const ReportPlot p = ThinPlot(t, a, b, 100);
+  EXPECT_EQ(p.t, t);
+  EXPECT_EQ(p.a, (std::vector<double>{1.234568, -123456800.0, 0.0001234568}));
+  EXPECT_TRUE(std::isnan(p.b[0]));
+  EXPECT_EQ(p.b[2], 1e300);
+}
+
 LoadedFile InMemory(std::vector<double> time, std::vector<std::vector<double>> cols) {
   LoadedFile f;
   f.Time = std::move(time);
