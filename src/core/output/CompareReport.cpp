@@ -40,8 +40,18 @@ std::string JStr(const std::string& s) {
   return out + "\"";
 }
 
-// The shortest text that reads back as the same double; non-finite is null.
+// Full precision, 17 significant digits, as every JSON of the program;
+// non-finite is null.
 std::string JNum(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+// Plot points: the shortest text that reads back as the same double. The
+// values are rounded to seven digits already, so this keeps them short.
+std::string JPlot(double v) {
   if (!std::isfinite(v)) return "null";
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -167,7 +177,12 @@ std::string Polylines(const std::vector<double>& t, const std::vector<double>& y
                       double x0, double y0, double w, double h, const char* cls) {
   std::string out, pts;
   auto flush = [&] {
-    if (!pts.empty()) out += "<polyline class=\"" + std::string(cls) + "\" points=\"" + pts + "\"/>\n";
+    if (pts.empty()) return;
+    // Colours on the element itself: the plot looks the same cut out of the page.
+    const std::string c = cls;
+    const char* stroke = c == "ref" ? "#1f5fbf" : c == "run" ? "#d02020" : "#207020";
+    out += "<polyline class=\"" + c + "\" fill=\"none\" stroke=\"" + stroke + "\" stroke-width=\"" +
+           (c == "ref" ? "1.2" : "1") + "\" points=\"" + pts + "\"/>\n";
     pts.clear();
   };
   for (size_t k = 0; k < t.size() && k < y.size(); ++k) {
@@ -192,7 +207,7 @@ std::string Panel(const std::string& title, const std::vector<double>& t, const 
   for (const auto& s : series)
     for (double v : *s.first) yr.Add(v);
   yr.Fix();
-  std::string out = "<rect class=\"frame\" x=\"" + Coord(x0) + "\" y=\"" + Coord(y0) + "\" width=\"" + Coord(w) +
+  std::string out = "<rect class=\"frame\" fill=\"none\" stroke=\"#999\" x=\"" + Coord(x0) + "\" y=\"" + Coord(y0) + "\" width=\"" + Coord(w) +
                     "\" height=\"" + Coord(h) + "\"/>\n";
   out += "<text x=\"" + Coord(x0 - 4) + "\" y=\"" + Coord(y0 + 10) + "\" text-anchor=\"end\">" + Xml(Short(yr.hi)) +
          "</text>\n";
@@ -255,7 +270,7 @@ std::string ReportJson(const std::vector<ReportPair>& pairs) {
                                      {"a", &q.plot.a},
                                      {"b", &q.plot.b}}) {
           o += std::string(key[0] == 't' ? ",\n    \"plot\": {" : ", ") + "\"" + key + "\": [";
-          for (size_t m = 0; m < v->size(); ++m) o += (m ? "," : "") + JNum((*v)[m]);
+          for (size_t m = 0; m < v->size(); ++m) o += (m ? "," : "") + JPlot((*v)[m]);
           o += "]";
         }
         o += "}";
@@ -409,14 +424,14 @@ std::string SvgPlot(const ReportParameter& p, int width, int height) {
   tr.Fix();
   std::vector<double> d(p.plot.t.size());
   for (size_t k = 0; k < d.size(); ++k) d[k] = p.plot.b[k] - p.plot.a[k];
-  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" + std::to_string(width) +
+  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" font-family=\"sans-serif\" font-size=\"11\" width=\"" + std::to_string(width) +
                   "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
                   std::to_string(height) + "\" role=\"img\" aria-label=\"" + Xml(p.name) + "\">\n";
   o += Panel("reference (blue), run (red)", p.plot.t, tr, {{&p.plot.a, "ref"}, {&p.plot.b, "run"}}, left, top, w, h1);
   o += Panel("run - reference", p.plot.t, tr, {{&d, "diff"}}, left, top + h1 + gap, w, h2);
   if (p.firstDivergence && *p.firstDivergence >= tr.lo && *p.firstDivergence <= tr.hi) {
     const double x = left + (*p.firstDivergence - tr.lo) / (tr.hi - tr.lo) * w;
-    o += "<line class=\"div\" x1=\"" + Coord(x) + "\" y1=\"" + Coord(top) + "\" x2=\"" + Coord(x) + "\" y2=\"" +
+    o += "<line class=\"div\" stroke=\"#e08000\" stroke-dasharray=\"4,3\" x1=\"" + Coord(x) + "\" y1=\"" + Coord(top) + "\" x2=\"" + Coord(x) + "\" y2=\"" +
          Coord(top + h1 + gap + h2) + "\"/>\n";
   }
   const double yAxis = H - 6;
@@ -444,12 +459,7 @@ std::string ReportHtml(const std::vector<ReportPair>& pairs) {
       "tr.fail td{background:#fde2e2}\n"
       ".error{color:#a00;font-weight:bold}\n"
       "svg.plot{border:1px solid #ddd;background:#fff}\n"
-      "svg .frame{fill:none;stroke:#999}\n"
-      "svg text{font-size:11px;fill:#333}\n"
-      "svg .ref{fill:none;stroke:#1f5fbf;stroke-width:1.2}\n"
-      "svg .run{fill:none;stroke:#d02020;stroke-width:1}\n"
-      "svg .diff{fill:none;stroke:#207020;stroke-width:1}\n"
-      "svg .div{stroke:#e08000;stroke-dasharray:4,3}\n"
+      "svg text{fill:#333}\n"
       "</style>\n</head>\n<body>\n<h1>Trendix compare report</h1>\n";
   o += "<p class=\"overview\">" + std::to_string(pairs.size()) + " pair" + (pairs.size() == 1 ? "" : "s") + ", " +
        std::to_string(failedPairs) + " with failing parameters, " + std::to_string(failedParams) +
