@@ -88,7 +88,8 @@ int RunCompareReport(const CliArgs& a, const CriteriaConfig& config) {
     size_t width = 9;
     for (const ReportParameter& g : pair.parameters) width = std::max(width, g.name.size());
     std::cout << "Same parameter lists: " << (sameLists ? "yes" : "no") << "\n"
-              << "Common parameters: " << pair.common << "\n";
+              << "Common parameters: " << pair.common << "\n"
+              << "Compared points: " << pair.points << "\n";
     if (!pair.resampled.empty()) std::cout << "Resampled: " << pair.resampled << "\n";
     std::cout << "Criteria: FFT " << FormatGeneral(config.FftLimit) << ", RMS " << FormatGeneral(config.RmsLimit)
               << " %, peak " << FormatGeneral(config.PeakLimit) << " %, cut-off " << FormatGeneral(config.CutOff)

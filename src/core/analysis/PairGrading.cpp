@@ -247,6 +247,7 @@ void GradePair(const LoadedFile& f1, const LoadedFile& f2, const PairGradingOpti
   const size_t count = static_cast<size_t>(maps.ListCount);
   const size_t rowsA = p1->Time.size(), rowsB = p2->Time.size();
   out.common = maps.ListCount;
+  out.points = static_cast<int64_t>(N);
   out.failed = 0;
   out.parameters.assign(count, ReportParameter{});
   std::span<const double> time(p1->Time.data(), N);

@@ -50,6 +50,7 @@ struct ReportPair {
   std::string error;             // the pair could not be graded; parameters empty
   int32_t common = 0;
   int32_t failed = 0;
+  int64_t points = 0;  // compared points per parameter (not kept in the JSON)
   std::vector<ReportParameter> parameters;  // list order (alphabetical)
 };
 

@@ -213,7 +213,7 @@ std::string Panel(const std::string& title, const std::vector<double>& t, const 
          "</text>\n";
   out += "<text x=\"" + Coord(x0 - 4) + "\" y=\"" + Coord(y0 + h) + "\" text-anchor=\"end\">" + Xml(Short(yr.lo)) +
          "</text>\n";
-  out += "<text x=\"" + Coord(x0 + 4) + "\" y=\"" + Coord(y0 + 12) + "\">" + Xml(title) + "</text>\n";
+  out += "<text x=\"" + Coord(x0) + "\" y=\"" + Coord(y0 - 5) + "\">" + Xml(title) + "</text>\n";
   for (const auto& s : series) out += Polylines(t, *s.first, tr, yr, x0, y0, w, h, s.second);
   return out;
 }
@@ -416,7 +416,7 @@ std::string ReportJUnit(const std::vector<ReportPair>& pairs) {
 
 std::string SvgPlot(const ReportParameter& p, int width, int height) {
   const double W = width, H = height;
-  const double left = 80, right = 12, top = 8, gap = 26, bottom = 22;
+  const double left = 80, right = 12, top = 18, gap = 26, bottom = 22;
   const double w = W - left - right;
   const double h1 = (H - top - gap - bottom) * 0.62, h2 = (H - top - gap - bottom) - h1;
   Range tr;
