@@ -55,9 +55,11 @@ std::string Pad(const std::string& s, size_t width) { return s + std::string(wid
 }  // namespace
 
 int RunCompareCommand(const Args& args) {
-  CliArgs a(args, {"--json", "--no-fft", "--seek"}, {"--fft", "--rms", "--peak", "--cutoff", "--mode"});
+  CliArgs a(args, {"--json", "--no-fft", "--seek", "--first-divergence", "--resample"},
+            {"--fft", "--rms", "--peak", "--cutoff", "--mode", "--junit", "--html", "--thresholds"});
   if (a.Positional().size() != 2) throw UsageError("compare needs two FILEs");
   const CriteriaConfig config = CriteriaFromArgs(a);
+  if (WantsCompareReport(a)) return RunCompareReport(a, config);
   const bool seek = a.Flag("--seek");
   const std::string& path1 = a.Positional()[0];
   const std::string& path2 = a.Positional()[1];

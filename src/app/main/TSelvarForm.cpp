@@ -73,6 +73,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   follow_ = new FollowCommands(*context_, *files_, this);
   windows_ = new DetachedWindows(windowMenu_, this, this);
   context_->SetWindows(windows_);
+  cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
   connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
