@@ -18,9 +18,10 @@ CriteriaConfig ReportCriteria(const CliArgs& a) {
   texts.RMSEdit = a.Value("--rms", texts.RMSEdit);
   texts.PDCEdit = a.Value("--peak", texts.PDCEdit);
   texts.FilterEdit = a.Value("--cutoff", texts.FilterEdit);
-  const std::string mode = a.Value("--mode", "and");
-  if (mode != "and" && mode != "or") throw UsageError("--mode takes 'and' or 'or', not '" + mode + "'");
-  texts.RadioIndex = GroupItemOfMode(mode == "or" ? CriteriaMode::FftOrRms : CriteriaMode::FftAndRms);
+  const std::string option = a.Value("--mode", "and");
+  CriteriaMode mode = CriteriaMode::FftAndRms;
+  if (!CriteriaModeOfOption(option, mode)) throw UsageError("--mode takes 'and' or 'or', not '" + option + "'");
+  texts.RadioIndex = GroupItemOfMode(mode);
   texts.DoCheck = !a.Flag("--no-fft");
   const FftInputResult r = ParseFftInput(texts, CriteriaConfig{});
   if (!r.ok) {

@@ -6,8 +6,9 @@
 
 namespace trendix::cli {
 
-// Thresholds from --fft, --rms, --peak, --cutoff, --mode and --no-fft,
-// through the "FFT input" dialog's parsing as compare does.
+// Thresholds from --fft, --rms, --peak, --cutoff, --mode and --no-fft. They
+// go through the "FFT input" dialog's own parsing, so the commands accept and
+// refuse exactly what the dialog does.
 CriteriaConfig ReportCriteria(const CliArgs& a);
 
 // Size and modification time (UTC) of a file; unknown when it cannot be
