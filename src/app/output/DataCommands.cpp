@@ -19,6 +19,7 @@
 #include "core/results/ConvertCommand.h"
 #include "core/results/ErrorCodes.h"
 #include "core/session/DataExport.h"
+#include "core/util/TextEscape.h"
 
 using namespace trendix;
 
@@ -186,6 +187,7 @@ void DataCommands::WriteConversion(SaveMode mode, const SaveTarget& target) {
   struct Outcome {
     int code = 0;
     bool converted = false;
+    std::vector<ColumnRename> renamed;  // table columns the binary layout names otherwise
   };
   auto outcome = std::make_shared<Outcome>();
   c_.Tasks().Start(
@@ -195,7 +197,7 @@ void DataCommands::WriteConversion(SaveMode mode, const SaveTarget& target) {
           if (mode == SaveMode::CB && !std::filesystem::exists(in)) {
             outcome->code = kSelvarMissing;  // moved or deleted since it was opened
           } else if (mode == SaveMode::CT) {
-            WriteTableAsBinary(*table, out);
+            outcome->renamed = WriteTableAsBinary(*table, out);
             outcome->converted = true;
           } else {
             outcome->converted = ConvertOldLayoutFile(in, out);
@@ -213,6 +215,10 @@ void DataCommands::WriteConversion(SaveMode mode, const SaveTarget& target) {
         } else if (!error.isEmpty()) {
           c_.Ask().Message(error);
         } else if (outcome->converted) {
+          for (const ColumnRename& r : outcome->renamed)
+            c_.AppendLog(QString(">> renamed column %1: \"%2\" is written as \"%3\"")
+                             .arg(r.column)
+                             .arg(QString::fromStdString(EscapedText(r.from)), QString::fromStdString(EscapedText(r.to))));
           c_.Ask().Inform(kConvertedMessage);
         }
       });

@@ -309,6 +309,17 @@ class DataExportTest : public QObject {
     QCOMPARE(ReadBytes(out.Path("K1199.dat")), std::string("old\r\n"));
   }
 
+  void convertNamesRenamedColumnsInTheLog() {
+    TempDir dir;
+    test::WriteBytes(dir.Path("t.dat"), "Time \"A B\" C\n0 1 2\n1 2 3\n");
+    TestWindow w;
+    QVERIFY(w.Open(dir.Path("t.dat")));
+    w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("conv.bin")), 3});
+    w.Action("Convert1")->trigger();
+    QVERIFY(w.WaitWork());
+    QVERIFY2(w.Log().contains(">> renamed column 1: \"A B\" is written as \"A_B\""), qPrintable(w.Log().join('|')));
+  }
+
   void convertWritesTheBinaryLayout_data() {
     QTest::addColumn<bool>("table");
     QTest::newRow("old segmented (CB)") << false;
