@@ -7,6 +7,7 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
+#include "app/output/CommandPlaces.h"
 #include "core/analysis/AxisRules.h"
 #include "core/util/NumberFormat.h"
 
@@ -29,7 +30,7 @@ FollowCommands::FollowCommands(AppContext& context, FileCommands& files, QObject
   action_->setCheckable(true);
   action_->setToolTip("Refresh by itself while the simulation appends records");
   c_.AddAction("Follow", action_);
-  if (QMenu* m = c_.Menu("File")) m->addAction(action_);
+  AddBeforeLastSeparator(c_.Menu("File"), action_);
   poll_ = new QTimer(this);
   poll_->setObjectName("FollowTimer");
   poll_->setInterval(1000);

@@ -28,6 +28,7 @@
 #include "app/main/TaskRunner.h"
 #include "app/analysis/AnalysisCommands.h"
 #include "app/output/DataCommands.h"
+#include "app/output/ImageCommands.h"
 #include "app/output/ListPopup.h"
 #include "app/output/SaveFlow.h"
 #include "app/plot/ChartCommands.h"
@@ -85,6 +86,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   context_->SetSaveFlow(saveFlow);
   new DataCommands(*context_, *saveFlow, this);
   new AnalysisCommands(*context_, this);
+  new ImageCommands(*context_, *saveFlow, *chart_, this);
   new ListPopup(*context_, *panel_, this);
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());

@@ -12,6 +12,7 @@
 #include "app/main/AppContext.h"
 #include "app/main/Prompts.h"
 #include "app/main/TaskRunner.h"
+#include "app/output/CommandPlaces.h"
 #include "app/output/SaveFlow.h"
 #include "app/output/TSaveModForm.h"
 #include "core/output/FileExport.h"
@@ -23,33 +24,6 @@
 
 using namespace trendix;
 
-namespace {
-
-// Puts an action into a menu before its last separator (the File menu ends
-// with a separator and "Exit").
-void AddBeforeLastSeparator(QMenu* menu, QAction* a) {
-  if (!menu) return;
-  QAction* sep = nullptr;
-  for (QAction* m : menu->actions())
-    if (m->isSeparator()) sep = m;
-  menu->insertAction(sep, a);
-}
-
-// A small tool-button glyph: text on a transparent square.
-QIcon GlyphIcon(const QString& text, const QColor& color) {
-  QPixmap pm(22, 22);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  QFont f = p.font();
-  f.setBold(true);
-  f.setPixelSize(11);
-  p.setFont(f);
-  p.setPen(color);
-  p.drawText(pm.rect(), Qt::AlignCenter, text);
-  return QIcon(pm);
-}
-
-}  // namespace
 
 DataCommands::DataCommands(AppContext& context, SaveFlow& flow, QObject* parent)
     : QObject(parent), c_(context), flow_(flow) {

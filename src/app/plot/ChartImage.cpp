@@ -48,8 +48,9 @@ QByteArray Render(QCustomPlot& plot, const QString& format, QSize size) {
   return bytes;
 }
 
-void Save(QCustomPlot& plot, const QString& path, QSize size) {
-  const QString format = FormatOf(path);
+void Save(QCustomPlot& plot, const QString& path, QSize size) { SaveAs(plot, path, FormatOf(path), size); }
+
+void SaveAs(QCustomPlot& plot, const QString& path, const QString& format, QSize size) {
   if (format.isEmpty())
     throw trendix::FileError(path.toStdString(), "Unknown picture format (use .png, .bmp, .svg or .pdf)");
   const QByteArray bytes = Render(plot, format, size);

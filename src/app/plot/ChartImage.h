@@ -21,5 +21,7 @@ QByteArray Render(QCustomPlot& plot, const QString& format, QSize size);
 // trendix::FileError naming the path when the format is unknown or the
 // write fails; an existing file is replaced only by a complete picture.
 void Save(QCustomPlot& plot, const QString& path, QSize size);
+// The same in a given format, whatever the name ends with.
+void SaveAs(QCustomPlot& plot, const QString& path, const QString& format, QSize size);
 
 }  // namespace chart_image

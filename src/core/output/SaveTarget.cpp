@@ -28,8 +28,9 @@ std::string SaveExtension(SaveMode mode, int filterIndex) {
       switch (filterIndex) {
         case 1: return ".bmp";
         case 2: return ".png";
-        case 3: return ".wmf";
-        case 4: return ".bmp";
+        case 3: return ".svg";  // the vector picture (a metafile elsewhere)
+        case 4: return ".pdf";
+        case 5: return ".bmp";
         default: return "";
       }
     case SaveMode::D:
@@ -59,7 +60,7 @@ SaveTarget SplitSaveTarget(const std::string& chosenName, SaveMode mode, int fil
 
 SaveDialogSpec SaveDialogFor(SaveMode mode) {
   const std::vector<std::string> data = {"*.dat", "*.txt", "*.*"};
-  const std::vector<std::string> images = {"*.bmp", "*.png", "*.wmf", "*.*"};
+  const std::vector<std::string> images = {"*.bmp", "*.png", "*.svg", "*.pdf", "*.*"};
   switch (mode) {
     case SaveMode::D: return {"Save data as...", data, 1, false, true};
     case SaveMode::AD: return {"Save all data...", data, 1, true, false};

@@ -61,16 +61,17 @@ class MainWindowTest : public QObject {
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
     QStringList file;
     for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
-    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Refresh", "Save as data ...", "Save all data...",
-                                "Convert...", "", "Exit", "Follow the run"}));
+    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Refresh", "Follow the run", "Save as data ...",
+                                "Save all data...", "Convert...", "Save as plot...", "", "Exit"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
     QStringList tools;
     for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
-    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS..."}));
-    for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference"})
+    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS...", "Save all plots...", "Copy to Clipboard"}));
+    for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference", "Saveplot1",
+                             "PlotAll1"})
       QVERIFY2(!w.Action(name)->isEnabled(), name);
   }
 

@@ -13,8 +13,8 @@ TEST(SaveTarget, ExtensionOfEachModeAndFilter) {
     int filter;
     const char* ext;
   } cases[] = {
-      {SaveMode::G, 1, ".bmp"},  {SaveMode::AG, 2, ".png"}, {SaveMode::G, 3, ".wmf"}, {SaveMode::G, 4, ".bmp"},
-      {SaveMode::G, 5, ""},      {SaveMode::D, 1, ".dat"},  {SaveMode::AD, 2, ".txt"}, {SaveMode::D, 3, ""},
+      {SaveMode::G, 1, ".bmp"},  {SaveMode::AG, 2, ".png"}, {SaveMode::G, 3, ".svg"}, {SaveMode::G, 4, ".pdf"},
+      {SaveMode::G, 5, ".bmp"},  {SaveMode::G, 6, ""},      {SaveMode::D, 1, ".dat"},  {SaveMode::AD, 2, ".txt"}, {SaveMode::D, 3, ""},
       {SaveMode::P, 1, ".tdx"},  {SaveMode::P, 2, ".tdx"},  {SaveMode::P, 3, ""},      {SaveMode::X, 2, ".xxx"},
       {SaveMode::CB, 1, ""},     {SaveMode::CT, 3, ""},     {SaveMode::None, 1, ""},
   };
