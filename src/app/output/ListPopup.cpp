@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/main/AppContext.h"
+#include "app/analysis/TScaleForm.h"
 #include "app/main/Prompts.h"
 #include "app/plot/ParameterPanel.h"
 #include "core/session/DataExport.h"
@@ -25,9 +26,10 @@ ListPopup::ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent
   scale_ = add("ScalePar", "A*Par+B");
   function_ = add("FunctionPar", "F(Par)");
   lineProps_ = add("LineProp", "Line Properties");
-  // Their windows come with the rescale, cross plot and line dialogs; until
-  // they are there the items stay out of sight rather than doing nothing.
-  for (QAction* a : {scale_, function_, lineProps_}) a->setVisible(false);
+  // Their windows come with the cross plot and line dialogs; until they are
+  // there the items stay out of sight rather than doing nothing.
+  for (QAction* a : {function_, lineProps_}) a->setVisible(false);
+  connect(scale_, &QAction::triggered, this, &ListPopup::CoefClick);
   QAction* key = add("KeyNameCopy", "Copy KeyName");
   QAction* data = add("CopyData", "Copy Data to Buffer");
   QAction* tau = add("CopyTau", "Copy Tau to Buffer");
@@ -45,6 +47,17 @@ void ListPopup::RowPressed(int row, Qt::MouseButton button, const QPoint& global
   lineProps_->setEnabled(ticked);
   scale_->setEnabled(ticked && !m.axes.RelScale);
   menu_->popup(globalPos);
+}
+
+void ListPopup::CoefClick() {
+  ViewModel& m = c_.Model();
+  const int row = m.curves.MouseRow;
+  if (row < 0 || !m.Session() || m.Session()->CompareMode || !m.RowTicked(row) || m.axes.RelScale) return;
+  if (!scaleForm_) scaleForm_ = new TScaleForm(c_, c_.DialogParent());
+  const ScaleStruct& sc = m.Session()->List.ParScale[static_cast<size_t>(m.ColumnOfRow(row))];
+  scaleForm_->SetPair(sc.amp, sc.base);
+  if (!c_.Ask().RunDialog(*scaleForm_)) return;
+  c_.Publish(m.SetScale(row, scaleForm_->Amp(), scaleForm_->Base()));
 }
 
 void ListPopup::KeyNameCopyClick() {

@@ -11,6 +11,8 @@ class QMenu;
 // Properties" (hidden until their windows exist), "Copy KeyName", "Copy Data
 // to Buffer" and "Copy Tau to Buffer". It acts on the row under the last
 // mouse press (MouseRow); in compare mode the list has no popup.
+class TScaleForm;
+
 class ListPopup : public QObject {
   Q_OBJECT
  public:
@@ -20,6 +22,8 @@ class ListPopup : public QObject {
   // A mouse press on the list: the right button opens the menu there.
   void RowPressed(int row, Qt::MouseButton button, const QPoint& globalPos);
 
+  // "A*Par+B" on the row under the mouse.
+  void CoefClick();
   void KeyNameCopyClick();
   void CopyDataClick() { CopyDataToClipboard(true); }
   void CopyTauClick() { CopyDataToClipboard(false); }
@@ -33,4 +37,5 @@ class ListPopup : public QObject {
   QAction* scale_ = nullptr;
   QAction* function_ = nullptr;
   QAction* lineProps_ = nullptr;
+  TScaleForm* scaleForm_ = nullptr;
 };

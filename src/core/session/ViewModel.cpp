@@ -491,6 +491,41 @@ ViewChange ViewModel::PlotRow(int row, int slot, std::optional<uint32_t> color) 
   return c;
 }
 
+ViewChange ViewModel::SetScale(int row, double amp, double base) {
+  ViewChange c;
+  if (!session_ || row < 0 || row >= session_->ListCount() || amp == 0) return c;
+  SessionData& s = *session_;
+  LoadedFile& f = s.File1;
+  const int col = s.List.RowPar1[static_cast<size_t>(row)];
+  const int slot = FindSlot(s.List.SlotPar, col);
+  if (slot < 0) return c;
+  // The stored range back in raw units: read anew when the column comes
+  // from the file (ColumnValues does), else the old pair undone.
+  std::vector<double> values = ColumnValues(1, col);
+  double& mn = f.ParMin[static_cast<size_t>(col)];
+  double& mx = f.ParMax[static_cast<size_t>(col)];
+  ScaleStruct& sc = s.List.ParScale[static_cast<size_t>(col)];
+  if (f.InMemory() && sc.amp != 0 && (sc.amp != 1.0 || sc.base != 0.0)) {
+    const double lo = (mn - sc.base) / sc.amp, hi = (mx - sc.base) / sc.amp;
+    mn = sc.amp > 0 ? lo : hi;
+    mx = sc.amp > 0 ? hi : lo;
+  }
+  sc = {amp, base};
+  CurveStyle& st = styles_[static_cast<size_t>(slot)];
+  st.lineVisible = true;
+  st.pointsVisible = false;
+  PlotValues(values, mn, mx, axes.RelScale, options.RelScale, sc, values);
+  points_[static_cast<size_t>(slot)] = {1, std::move(values)};
+  // The range in the new units; a negative factor swaps its ends.
+  const double lo = amp * mn + base, hi = amp * mx + base;
+  mn = amp > 0 ? lo : hi;
+  mx = amp > 0 ? hi : lo;
+  RangeValueAxis();
+  c.Point(slot);
+  c.view = c.values = true;
+  return c;
+}
+
 ViewChange ViewModel::RemoveRow(int row) {
   SessionData& s = *session_;
   LoadedFile& f = s.File1;

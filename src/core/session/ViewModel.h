@@ -208,6 +208,9 @@ class ViewModel {
   ViewChange ShowPair(int row);
   ViewChange HidePair();
   ViewChange UncheckAll();
+  // "A*Par+B": the drawn row shown as amp * value + base (amp != 0); its
+  // stored range follows, swapped for a negative factor.
+  ViewChange SetScale(int row, double amp, double base);
   // Enter on the list: toggles the selected row, or shows its compare pair.
   ViewChange EnterRow(int row);
   // A double click on a row: per the option, only that row drawn.

@@ -1,0 +1,56 @@
+#include "app/analysis/TScaleForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/main/AppContext.h"
+#include "app/main/Prompts.h"
+#include "core/analysis/ScaleInput.h"
+#include "core/util/NumberFormat.h"
+
+TScaleForm::TScaleForm(AppContext& context, QWidget* parent) : QDialog(parent), c_(context) {
+  setObjectName("ScaleForm");
+  setWindowTitle("A*Par+B");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  edit1_ = new QLineEdit("1.0e0", this);
+  edit1_->setObjectName("Edit1");
+  edit2_ = new QLineEdit("0.0e0", this);
+  edit2_->setObjectName("Edit2");
+  form->addRow("A :", edit1_);
+  form->addRow("B :", edit2_);
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("Button1");
+  ok->setDefault(true);  // Enter is OK, Escape Cancel
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("Button2");
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(ok, &QPushButton::clicked, this, &TScaleForm::Button1Click);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TScaleForm::SetPair(double amp, double base) {
+  edit1_->setText(QString::fromStdString(trendix::FormatGeneral(amp)));
+  edit2_->setText(QString::fromStdString(trendix::FormatGeneral(base)));
+  edit1_->setFocus();
+}
+
+void TScaleForm::Button1Click() {
+  const trendix::ScaleInput r = trendix::ParseScaleInput(edit1_->text().toStdString(), edit2_->text().toStdString());
+  for (const std::string& m : r.messages) c_.Ask().Inform(QString::fromStdString(m));
+  if (!r.ok) return;
+  amp_ = r.amp;
+  base_ = r.base;
+  edit1_->setFocus();
+  accept();
+}
