@@ -127,10 +127,23 @@ void IniStore::Save(const std::string& path) const {
   WriteFileChecked(path, Serialize(), CheckedFile::Sync::Yes);
 }
 
+std::string IniStore::Folded(std::string_view name) {
+  name = Trim(name);
+  std::string out(name);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) < 0x80) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
 int IniStore::FindSection(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section)) return static_cast<int>(i);
-  return -1;
+  if (!indexed_) {
+    index_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (lines_[i].kind == Kind::Section) index_.emplace(Folded(lines_[i].name), static_cast<int>(i));
+    indexed_ = true;
+  }
+  const auto it = index_.find(Folded(section));
+  return it == index_.end() ? -1 : it->second;
 }
 
 int IniStore::SectionEnd(int header) const {
@@ -216,6 +229,7 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
     if (ch == '\r' || ch == '\n') ch = ' ';
   int h = FindSection(section);
   if (h < 0) {
+    indexed_ = false;
     lines_.push_back({Kind::Section, std::string(Trim(section)), {}});
     lines_.push_back(std::move(kv));
     return;
@@ -229,6 +243,7 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
   // that lead to the next section.
   int at = SectionEnd(h);
   while (at > h + 1 && lines_[static_cast<size_t>(at - 1)].kind == Kind::Other) --at;
+  indexed_ = false;
   lines_.insert(lines_.begin() + at, std::move(kv));
 }
 
@@ -251,6 +266,7 @@ void IniStore::WriteColor(std::string_view section, std::string_view key, uint32
 void IniStore::EraseSection(std::string_view section) {
   const int h = FindSection(section);
   if (h < 0) return;
+  indexed_ = false;
   lines_.erase(lines_.begin() + h, lines_.begin() + SectionEnd(h));
 }
 

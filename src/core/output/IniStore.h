@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trendix {
@@ -81,6 +82,7 @@ class IniStore {
     std::string name;   // section or key name, trimmed
     std::string value;  // key value, or the whole text of an Other line
   };
+  static std::string Folded(std::string_view name);
   // Index of the section's header line; -1 when absent.
   int FindSection(std::string_view section) const;
   // Index of the key's line within the section starting at `header`; -1.
@@ -89,6 +91,11 @@ class IniStore {
   int SectionEnd(int header) const;
 
   std::vector<Line> lines_;
+  // First header line of each section by its lower-case name, built on the
+  // first look-up after a change: reading a project of many curve sections
+  // stays linear.
+  mutable std::unordered_map<std::string, int> index_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace trendix
