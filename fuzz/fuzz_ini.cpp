@@ -1,11 +1,14 @@
 // libFuzzer target: any bytes read as a settings or project file end in a
 // store or an IniError naming the line, never a crash or a hang. A store
 // that reads writes itself out and reads back the same sections and values,
-// and a second write gives the same bytes.
+// and a second write gives the same bytes. Settings and project reads of
+// any store end in values or a ProjectError.
 #include <cstdint>
 #include <string>
 
 #include "core/output/IniStore.h"
+#include "core/output/ProjectDocument.h"
+#include "core/output/SettingsDocument.h"
 
 using namespace trendix;
 
@@ -31,5 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)s.ReadReal(sec, key, 0);
       (void)s.ReadColor(sec, key, 0);
     }
+  // Read as settings and as a project: every value is clamped or refused.
+  (void)ReadSettings(s);
+  try {
+    const ProjectFile p = ReadProject(s, "fuzz.tdx", {});
+    IniStore out;
+    WriteProject(p, out);
+  } catch (const ProjectError&) {
+  }
   return 0;
 }
