@@ -4,6 +4,7 @@
 #include "app/main/FileCommands.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
+#include "app/output/SettingsCommands.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   ScreenshotRun shot;
   args = shot.TakeOptions(args);
   TSelvarForm form;
+  // The settings are read before the command line acts and written at the end.
+  form.Settings().Attach(SettingsCommands::DefaultPath());
   form.show();
   shot.Attach(form);
   form.Files().StartWithArguments(args);

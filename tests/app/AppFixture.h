@@ -41,6 +41,21 @@ struct ScriptedPrompts : Prompts {
     return a;
   }
   int ChoosePart(const trendix::PartPlan& plan) override { return dialogs.ChoosePart(plan); }
+
+  // Confirmations: the texts asked and the scripted answers (No when none is left).
+  QStringList questions;
+  std::deque<Answer> confirmations;
+  Answer Confirm(const QString& text, bool) override {
+    questions << text;
+    if (confirmations.empty()) return Answer::No;
+    const Answer a = confirmations.front();
+    confirmations.pop_front();
+    return a;
+  }
+  // Save dialogs take their answers from `answers` as the open dialogs do.
+  QString SaveFileName(const QString& title, const QString& dir, const QString&, const QString&) override {
+    return OpenFileName(title, dir);
+  }
 };
 
 struct TestWindow {

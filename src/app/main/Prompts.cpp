@@ -35,3 +35,28 @@ int DialogPrompts::ChoosePart(const trendix::PartPlan& plan) {
   partForm_->exec();
   return partForm_->PartIndex();
 }
+
+Prompts::Answer DialogPrompts::Confirm(const QString& text, bool withCancel) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (withCancel) buttons |= QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons, parent_);
+  box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return withCancel ? Answer::Cancel : Answer::No;
+  }
+}
+
+QString DialogPrompts::SaveFileName(const QString& title, const QString& dir, const QString& name,
+                                    const QString& filter) {
+  QFileDialog dialog(parent_, title, dir);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({filter + " (" + filter + ")", "*.* (*)"});
+  // Rewriting an existing file is asked by the command, in its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.resize(900, 560);
+  dialog.selectFile(name);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                               : QString();
+}

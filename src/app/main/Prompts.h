@@ -19,6 +19,14 @@ class Prompts {
   virtual QString OpenFileName(const QString& title, const QString& dir) = 0;
   // The part of a too-big file; -1 for none.
   virtual int ChoosePart(const trendix::PartPlan& plan) = 0;
+
+  // A confirmation box: Yes/No, or Yes/No/Cancel with `withCancel`.
+  enum class Answer { Yes, No, Cancel };
+  virtual Answer Confirm(const QString& text, bool withCancel) = 0;
+  // A file to write (the box may name an existing file; the caller asks
+  // before it is rewritten); empty when cancelled. `filter` as "*.tdx".
+  virtual QString SaveFileName(const QString& title, const QString& dir, const QString& name,
+                               const QString& filter) = 0;
 };
 
 // The dialogs of the window.
@@ -29,6 +37,8 @@ class DialogPrompts : public Prompts {
   void Message(const QString& text, const QString& detail = QString()) override;
   QString OpenFileName(const QString& title, const QString& dir) override;
   int ChoosePart(const trendix::PartPlan& plan) override;
+  Answer Confirm(const QString& text, bool withCancel) override;
+  QString SaveFileName(const QString& title, const QString& dir, const QString& name, const QString& filter) override;
 
  private:
   QWidget* parent_;

@@ -24,6 +24,8 @@
 #include "app/main/Prompts.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/CurveCommands.h"
+#include "app/output/ProjectCommands.h"
+#include "app/output/SettingsCommands.h"
 #include "app/plot/ParameterPanel.h"
 
 using namespace trendix;
@@ -60,6 +62,8 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   curves_ = new CurveCommands(*context_, this);
   BuildLayout();
   BuildMenus();
+  projects_ = new ProjectCommands(*context_, *files_, this);
+  settings_ = new SettingsCommands(*context_, this);
   Wire();
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());

@@ -15,6 +15,8 @@ class ChartView;
 class CurveCommands;
 class FileCommands;
 class ParameterPanel;
+class ProjectCommands;
+class SettingsCommands;
 class Prompts;
 class QAction;
 class QFrame;
@@ -41,6 +43,8 @@ class TSelvarForm : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
   ChartView* Chart() const { return chart_; }
+  ProjectCommands& Projects() const { return *projects_; }
+  SettingsCommands& Settings() const { return *settings_; }
 
   // A secondary window closed: its Window menu item goes.
   void DetachedWindowClosed(const DetachedWindowId& id);
@@ -67,6 +71,8 @@ class TSelvarForm : public QMainWindow {
   AppContext* context_ = nullptr;
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
+  ProjectCommands* projects_ = nullptr;
+  SettingsCommands* settings_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;

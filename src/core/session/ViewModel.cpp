@@ -113,6 +113,9 @@ int ViewModel::SlotOfColumn(int column) const {
 // ----------------------------------------------------------- files, loads
 
 void ViewModel::NameFiles(const std::string& path1, const std::string& path2) {
+  files.ProjectDir.clear();
+  files.ProjectName.clear();
+  files.ProjectModified = false;
   files.CompareMode = !path2.empty();
   files.SetFilePath(1, path1);
   files.PathLabel[1] = "Path1 = " + path1;
@@ -143,6 +146,9 @@ void ViewModel::AcceptFile(const std::string& path) {
   options.TauShiftFile = ShiftFile::None;
   files.SetFilePath(s, path);
   if (s == 1) {
+    files.ProjectDir.clear();
+    files.ProjectName.clear();
+    files.ProjectModified = false;
     files.OutDir = files.FileDir[1];
     files.PathLabel[1] = "Path1 = " + files.FilePath[1];
     files.Caption = " " + files.FilePath[1];

@@ -56,7 +56,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
     QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 5);
+    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 7);
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));

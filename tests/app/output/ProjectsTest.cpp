@@ -1,0 +1,197 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/output/ProjectCommands.h"
+#include "core/output/IniStore.h"
+
+using namespace trendix;
+using test::TempDir;
+
+namespace {
+
+double Wave(int64_t r, int k) { return 1.0 + k + 0.25 * static_cast<double>(r) * (k + 1); }
+const std::vector<std::string> kKeys = {"A", "B", "C", "D"};
+
+}  // namespace
+
+class ProjectsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void savedViewOpensAgainTheSame() {
+    TempDir dir;
+    const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
+    const QString project = QString::fromStdString(dir.Path("view.tdx"));
+    TestWindow w;
+    QVERIFY(!w.Action("SaveProj1")->isEnabled());
+    QVERIFY(w.Open(data));
+    QVERIFY(w.Action("SaveProj1")->isEnabled());
+    w.Tick("A");
+    w.Tick("B");
+    w.Tick("C");
+    w.Tick("B", false);  // slot 2 free
+    w.Model().options.PlotZoomPct = 35;
+    const uint32_t colorC = w.Model().Style(3).color;
+    w.answers.push_back(project);
+    w.Action("SaveProj1")->trigger();
+    QVERIFY(QFile::exists(project));
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " view.tdx");
+    const IniStore ini = IniStore::Load(project.toStdString());
+    QCOMPARE(ini.ReadString("Path", "FileDir1", "?"), std::string());  // beside the data
+    QCOMPARE(ini.ReadInteger("Count", "N", 0), 3);
+
+    TestWindow o;
+    o->Projects().FileOpen2Accept(project);
+    QVERIFY(o.Wait());
+    QCOMPARE(o.Model().curves.CurveCount, 2);
+    QCOMPARE(o.Slot("A"), 1);
+    QCOMPARE(o.Slot("C"), 2);
+    QCOMPARE(o.Model().Style(2).color, colorC);
+    QCOMPARE(o.Model().options.PlotZoomPct, 35);
+    QVERIFY(o.Checked(o.RowOf("A")) && o.Checked(o.RowOf("C")) && !o.Checked(o.RowOf("B")));
+    QCOMPARE(o->windowTitle(), TSelvarForm::BaseTitle() + " view.tdx");
+    // A change of the view marks the project once.
+    o.Tick("D");
+    o.Tick("B");
+    QCOMPARE(o->windowTitle(), TSelvarForm::BaseTitle() + " view.tdx*");
+  }
+
+  void projectMovedWithItsDataOpensTheCopy() {
+    TempDir a, b;
+    const std::string data = MakeSignals(a, "run.res", kKeys, Wave);
+    const QString project = QString::fromStdString(a.Path("view.tdx"));
+    {
+      TestWindow w;
+      QVERIFY(w.Open(data));
+      w.Tick("D");
+      w.answers.push_back(project);
+      w.Action("SaveProj1")->trigger();
+    }
+    // Moved together: the old folder no longer holds the data.
+    std::filesystem::rename(a.Path("run.res"), b.Path("run.res"));
+    std::filesystem::rename(a.Path("view.tdx"), b.Path("view.tdx"));
+    TestWindow o;
+    o->Projects().FileOpen2Accept(QString::fromStdString(b.Path("view.tdx")));
+    QVERIFY(o.Wait());
+    QCOMPARE(QString::fromStdString(o.Model().files.FilePath[1]), QString::fromStdString(b.Path("run.res")));
+    QCOMPARE(o.Slot("D"), 1);
+    QVERIFY(o.prompts->questions.isEmpty());
+  }
+
+  void missingDataAsksAndNoLeavesNothingLoaded() {
+    TempDir dir;
+    const std::string project = dir.Path("p.tdx");
+    test::WriteBytes(project, "[Regime]\r\nCompare=0\r\n[Path]\r\nFilePath1=C:\\runs\\\r\nFileName1=gone.res\r\n");
+    TestWindow w;
+    w->Projects().FileOpen2Accept(QString::fromStdString(project));
+    QVERIFY(!w.Ctx().Busy());
+    QCOMPARE(w.prompts->questions,
+             QStringList{"No such file: C:/runs/gone.resWould you like to open another file?"});
+    QVERIFY(w.Model().Session() == nullptr);
+    QVERIFY(w.dialogTitles.isEmpty());
+  }
+
+  void malformedOrAbsurdProjectsAreNamedNotOpened() {
+    TempDir dir;
+    const std::string bad = dir.Path("bad.tdx"), huge = dir.Path("huge.tdx"), empty = dir.Path("empty.tdx");
+    test::WriteBytes(bad, "[Regime]\r\nCompare=0\r\n[Path\r\n");
+    test::WriteBytes(huge, "[Path]\r\nFileName1=x.res\r\n[Count]\r\nN=2000000000\r\n");
+    test::WriteBytes(empty, "[Regime]\r\nCompare=0\r\n");
+    TestWindow w;
+    for (const std::string& p : {bad, huge, empty}) w->Projects().FileOpen2Accept(QString::fromStdString(p));
+    QCOMPARE(w.messages.size(), 3);
+    QVERIFY2(w.messages[0].contains(QString::fromStdString(bad) + ", line 3"), qPrintable(w.messages[0]));
+    QVERIFY(w.messages[1].contains("N=2000000000"));
+    QCOMPARE(w.messages[2], QString("Cannot open a project"));
+    QVERIFY(!w.Ctx().Busy());
+  }
+
+  void storedColumnBeyondTheFileKeepsTheCurvesBefore() {
+    TempDir dir;
+    MakeSignals(dir, "run.res", kKeys, Wave);
+    const std::string project = dir.Path("p.tdx");
+    // Written by hand: columns are counted in file order from 0.
+    test::WriteBytes(project,
+                     "[Path]\r\nFileName1=run.res\r\n[Count]\r\nN=3\r\n[Par1]\r\nID=1\r\nName=B\r\n"
+                     "[Par2]\r\nID=-1\r\n[Par3]\r\nID=40\r\nName=Z\r\n");
+    TestWindow w;
+    w->Projects().FileOpen2Accept(QString::fromStdString(project));
+    QVERIFY(w.Wait());
+    QCOMPARE(w.Slot("B"), 1);
+    QCOMPARE(w.Model().curves.CurveCount, 1);
+    QCOMPARE(w.messages, QStringList{"Number of Parameters out of range. List of parameters is not native"});
+  }
+
+  void compareProjectRestoresThePair() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", kKeys, Wave);
+    const std::string b = MakeSignals(dir, "b.res", {"D", "C", "B", "A"}, Wave);
+    const QString project = QString::fromStdString(dir.Path("cmp.tdx"));
+    {
+      TestWindow w;
+      QVERIFY(w.Compare(a, b));
+      w.Tick("C");
+      w.answers.push_back(project);
+      w.Action("SaveProj1")->trigger();
+    }
+    const IniStore ini = IniStore::Load(project.toStdString());
+    QCOMPARE(ini.Keys("Par2"), std::vector<std::string>{"ID"});
+    TestWindow o;
+    o->Projects().FileOpen2Accept(project);
+    QVERIFY(o.Wait());
+    QVERIFY(o.Model().CompareMode());
+    const SessionData* s = o.Model().Session();
+    QCOMPARE(QString::fromStdString(s->Cat1.ParName[size_t(s->List.SlotPar[1])]), QString("C"));
+    QVERIFY(s->List.SlotPar[2] >= 0);
+  }
+
+  void modifiedProjectIsOfferedBeforeItIsLeft() {
+    TempDir dir;
+    const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
+    const QString project = QString::fromStdString(dir.Path("v.tdx"));
+    TestWindow w;
+    QVERIFY(w.Open(data));
+    w.Tick("A");
+    w.answers.push_back(project);
+    w.Action("SaveProj1")->trigger();
+    w.Tick("B");
+    QVERIFY(w.Model().files.ProjectModified);
+    // Cancel keeps the project: no file dialog.
+    const int dialogs = w.dialogTitles.size();
+    w.prompts->confirmations = {Prompts::Answer::Cancel};
+    w.Files().Open1Click();
+    QCOMPARE(w.prompts->questions, QStringList{"Save changes to project v.tdx?"});
+    QCOMPARE(w.dialogTitles.size(), dialogs);
+    // Yes saves under its own name (the rewrite is asked), then the file dialog comes.
+    w.prompts->confirmations = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    w.Files().Open1Click();
+    QCOMPARE(w.prompts->questions.last(), "Do you really want to rewrite existing file " + project + "?");
+    QCOMPARE(IniStore::Load(project.toStdString()).ReadInteger("Count", "N", 0), 2);
+    QCOMPARE(w.dialogTitles.last(), QString("Open selvar"));
+    // Closing asks too; Cancel keeps the window open.
+    w.Tick("C");
+    w.prompts->confirmations = {Prompts::Answer::Cancel};
+    QVERIFY(!w->close());
+  }
+
+  void refreshKeepsTheProjectCaption() {
+    TempDir dir;
+    const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
+    TestWindow w;
+    QVERIFY(w.Open(data));
+    w.Tick("A");
+    w.answers.push_back(QString::fromStdString(dir.Path("r.tdx")));
+    w.Action("SaveProj1")->trigger();
+    w.Files().Refresh1Click();
+    QVERIFY(w.Wait());
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " r.tdx*");
+    QCOMPARE(w.Slot("A"), 1);
+  }
+};
+
+QTEST_MAIN(ProjectsTest)
+#include "ProjectsTest.moc"
