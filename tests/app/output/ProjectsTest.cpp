@@ -178,6 +178,32 @@ class ProjectsTest : public QObject {
     QVERIFY(!w->close());
   }
 
+  void projectsOnTheCommandLineAndDroppedOpenAsProjects() {
+    TempDir dir;
+    const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
+    const QString project = QString::fromStdString(dir.Path("v.tdx"));
+    {
+      TestWindow w;
+      QVERIFY(w.Open(data));
+      w.Tick("C");
+      w.answers.push_back(project);
+      w.Action("SaveProj1")->trigger();
+    }
+    {
+      TestWindow w;
+      w.Files().StartWithArguments({project});
+      QVERIFY(w.Wait());
+      QCOMPARE(w.Slot("C"), 1);
+      QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " v.tdx");
+    }
+    TestWindow w;
+    QVERIFY(w.Open(data));
+    w.Files().DropFiles({project});
+    QVERIFY(w.Wait());
+    QCOMPARE(w.Slot("C"), 1);
+    QCOMPARE(QString::fromStdString(w.Model().files.ProjectName), QString("v.tdx"));
+  }
+
   void refreshKeepsTheProjectCaption() {
     TempDir dir;
     const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);

@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "Fixtures.h"
 #include "core/output/IniStore.h"
 #include "core/results/ErrorCodes.h"
+#include "core/util/CheckedFile.h"
 
 namespace trendix {
 namespace {
@@ -154,6 +158,25 @@ TEST(IniStore, LoadAndSaveGoThroughTheCheckedWriter) {
   }
   ::chmod(dir.Dir().c_str(), 0700);
   EXPECT_EQ(dir.Files().size(), 1u);  // no temporary file left behind
+}
+
+TEST(IniStore, KilledWhileWritingLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string path = dir.Path("trendix.ini");
+  WriteBytes(path, "[MainForm]\r\nFormTop=5\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Half a new file written, then the program dies before the rename.
+    CheckedFile f(path, CheckedFile::Sync::Yes);
+    f.Write("[MainForm]\r\nFormTop=");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(path), "[MainForm]\r\nFormTop=5\r\n");
+  EXPECT_EQ(IniStore::Load(path).ReadInteger("MainForm", "FormTop", 0), 5);
 }
 
 TEST(IniStore, RefusesAHugeFile) {
