@@ -32,6 +32,8 @@ struct SilentPrompts : Prompts {
   void Message(const QString&, const QString&) override {}
   QString OpenFileName(const QString&, const QString&) override { return {}; }
   int ChoosePart(const PartPlan&) override { return -1; }
+  Answer Confirm(const QString&, bool) override { return Answer::No; }
+  QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 std::unique_ptr<Prompts> Silent() { return std::make_unique<SilentPrompts>(); }
