@@ -8,6 +8,7 @@ packages=(
   libalglib-dev                      # FFT of the comparison criteria
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-dejavu-core xvfb xauth       # fonts for rendering; a virtual display for screenshots
+  desktop-file-utils libxml2-utils   # checks of the installed desktop entry and file types
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,5 +22,6 @@ int RunExport(const Args& args);
 int RunConvert(const Args& args);
 int RunEval(const Args& args);
 int RunIntegrate(const Args& args);
+int RunTail(const Args& args);
 
 }  // namespace trendix::cli

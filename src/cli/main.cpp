@@ -25,11 +25,14 @@ const Command kCommands[] = {
     {"convert", "convert IN OUT", RunConvert},
     {"eval", "eval FILE EXPR [--index K] [--series] [--seek]", RunEval},
     {"integrate", "integrate FILE --param NAME... [--from A] [--to B] [--seek]", RunIntegrate},
+    {"tail", "tail FILE [--param NAME]... [--interval S]", RunTail},
 };
 
 void PrintUsage(std::ostream& out) {
   out << "usage: trendix-cli COMMAND ...\n";
   for (const Command& c : kCommands) out << "  trendix-cli " << c.usage << "\n";
+  out << "  trendix-cli --help | --version\n"
+         "Exit status: 0 ok, 1 compare found failing parameters, 2 any error.\n";
 }
 
 }  // namespace
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
   using namespace trendix;
   using namespace trendix::cli;
   std::ios::sync_with_stdio(false);
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "trendix-cli " << TRENDIX_VERSION << "\n";
+    return 0;
+  }
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
     PrintUsage(argc < 2 ? std::cerr : std::cout);
     return argc < 2 ? 2 : 0;

@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
+#include "app/main/FollowCommands.h"
 #include "app/main/Prompts.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartView.h"
@@ -73,6 +74,7 @@ struct TestWindow {
   trendix::ViewModel& Model() const { return form->Context().Model(); }
   FileCommands& Files() const { return form->Files(); }
   CurveCommands& Curves() const { return form->Curves(); }
+  FollowCommands& Follow() const { return form->Follow(); }
   template <class T>
   T* Find(const char* name) const {
     T* w = form->findChild<T*>(QString::fromLatin1(name));

@@ -23,20 +23,26 @@ QString FileCommands::Resolve(const QString& arg) const {
   return QString::fromStdString(c_.Model().files.Resolve(Std(arg)));
 }
 
-void FileCommands::ShowErrorCode(int code, const QStringList& files) {
+void FileCommands::ShowErrorCode(int code, const QStringList& files, const QString& detail) {
   QString text = QString::fromStdString(ErrorText(code));
   if (text.isEmpty()) text = QString("Error %1").arg(code);
-  // The described text stays as it is; which file and which code go below it.
+  // The described text stays as it is; which file, which code and what
+  // exactly was wrong go below it.
   const QString where = files.isEmpty() ? QString() : files.join(", ") + QString::fromUtf8(" \u2014 ");
-  c_.Ask().Message(text, where + QString("code %1").arg(code));
+  QString more = where + QString("code %1").arg(code);
+  if (!detail.isEmpty()) more += "\n" + detail;
+  c_.Ask().Message(text, more);
 }
 
-void FileCommands::FailLoad(int code) {
-  const RunFiles& f = c_.Model().files;
+void FileCommands::FailLoad(int code, const QString& detail) {
+  RunFiles& f = c_.Model().files;
   QStringList paths{QString::fromStdString(f.FilePath[1])};
   if (f.CompareMode) paths << QString::fromStdString(f.FilePath[2]);
+  // A failed compare turns compare mode off.
+  f.OpenSlot = 1;
+  f.CompareMode = false;
   c_.Publish(c_.Model().FailLoad());
-  ShowErrorCode(code, paths);
+  ShowErrorCode(code, paths, detail);
 }
 
 void FileCommands::Open1Click() { ChooseFirstFile(OpenPurpose::Open, "Open selvar"); }
@@ -111,10 +117,7 @@ void FileCommands::OnLoadFinished(std::shared_ptr<RefreshResult> result) {
   }
   if (!result->Ok()) {
     if (result->code > 0) {
-      // A failed compare turns compare mode off.
-      m.files.OpenSlot = 1;
-      m.files.CompareMode = false;
-      FailLoad(result->code);
+      FailLoad(result->code, QString::fromStdString(result->detail));
     } else {
       // A file error or a kind of file that cannot be read: nothing is
       // loaded; the files stay named so that a refresh can try again.

@@ -26,8 +26,8 @@ class FileCommands : public QObject {
   // The command line: one data file, two to compare, or one project.
   void StartWithArguments(const QStringList& args);
   // A numbered message; `files` are the paths it concerns.
-  void ShowErrorCode(int code, const QStringList& files = {});
-  void FailLoad(int code);
+  void ShowErrorCode(int code, const QStringList& files = {}, const QString& detail = {});
+  void FailLoad(int code, const QString& detail = {});
 
  private:
   void ChooseFirstFile(trendix::OpenPurpose purpose, const QString& title);

@@ -28,6 +28,13 @@ void LoadController::Start(trendix::RefreshConfig config) {
   connect(t, &QThread::finished, this, [this, t, result] {
     if (thread_ == t) thread_ = nullptr;
     t->deleteLater();
+    // A Cancel pressed before the hand-over wins over a load that just ended.
+    if (cancel_ && !result->cancelled) {
+      result->cancelled = true;
+      result->data.reset();
+      result->code = 0;
+      result->message.clear();
+    }
     emit finished(result);
   });
   t->start();

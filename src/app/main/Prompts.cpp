@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "app/main/TPartForm.h"
@@ -13,6 +14,10 @@ DialogPrompts::~DialogPrompts() = default;
 void DialogPrompts::Message(const QString& text, const QString& detail) {
   QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, parent_);
   box.setInformativeText(detail);
+  // Wide enough that a path and its code stay on one line.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(460, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   box.exec();
 }
 

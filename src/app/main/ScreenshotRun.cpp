@@ -1,7 +1,11 @@
 #include "app/main/ScreenshotRun.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
@@ -9,11 +13,20 @@
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
   for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == "--screenshot" && i + 1 < args.size()) {
+    const bool hasValue = i + 1 < args.size();
+    if (args[i] == "--screenshot" && hasValue) {
       file_ = args[++i];
-    } else if (args[i] == "--tick" && i + 1 < args.size()) {
+    } else if (args[i] == "--tick" && hasValue) {
       ticks_ << args[++i];
-    } else if (args[i] == "--size" && i + 1 < args.size()) {
+    } else if (args[i] == "--action" && hasValue) {
+      actions_ << args[++i];
+    } else if (args[i] == "--find" && hasValue) {
+      find_ = args[++i];
+    } else if (args[i] == "--filter") {
+      filter_ = true;
+    } else if (args[i] == "--during-load" && hasValue) {
+      duringLoadMs_ = args[++i].toInt();
+    } else if (args[i] == "--size" && hasValue) {
       const QStringList wh = args[++i].split('x');
       if (wh.size() == 2) size_ = QSize(wh[0].toInt(), wh[1].toInt());
     } else {
@@ -23,19 +36,43 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   return rest;
 }
 
+void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
+  if (wholeScreen)
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file_);
+  else
+    form->grab().save(file_);
+  QApplication::exit(0);
+}
+
 void ScreenshotRun::Attach(TSelvarForm& form) {
   if (file_.isEmpty()) return;
   if (size_.isValid()) form.resize(size_);
   TSelvarForm* f = &form;
-  connect(&form, &TSelvarForm::loadFinished, this, [this, f](bool) {
+  if (duringLoadMs_ >= 0) {
+    connect(&form.Context(), &AppContext::busyChanged, this, [this, f](bool busy) {
+      if (busy) QTimer::singleShot(duringLoadMs_, this, [this, f] { Save(f, false); });
+    });
+    return;
+  }
+  // A numbered message is a modal box: picture the screen once it is up.
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this, f, poll] {
+    if (!QApplication::activeModalWidget()) return;
+    poll->stop();
+    QTimer::singleShot(300, this, [this, f] { Save(f, true); });
+  });
+  poll->start(50);
+  connect(&form, &TSelvarForm::loadFinished, this, [this, f](bool ok) {
+    if (!ok) return;
     AppContext& c = f->Context();
     for (const QString& name : ticks_) {
       const int row = c.Model().RowOfName(name.toStdString());
       if (row >= 0) c.Publish(c.Model().TickRow(row, true));
     }
-    QTimer::singleShot(300, this, [this, f] {
-      f->grab().save(file_);
-      QApplication::quit();
-    });
+    if (filter_) f->findChild<QToolButton*>("FilterButton")->setChecked(true);
+    if (!find_.isEmpty()) f->findChild<QLineEdit*>("Edit1")->setText(find_);
+    for (const QString& name : actions_)
+      if (QAction* a = c.Action(name)) a->trigger();
+    QTimer::singleShot(300, this, [this, f] { Save(f, false); });
   });
 }

@@ -6,16 +6,26 @@
 class TSelvarForm;
 
 // Documentation pictures: after the command-line load, ticks the named
-// parameters, saves a picture of the window and quits.
+// parameters, types into the find field, runs named actions, saves a picture
+// of the window and quits. It can also take the picture while the load runs
+// (--during-load MS) or of the whole screen once a message box is up.
 class ScreenshotRun : public QObject {
   Q_OBJECT
  public:
-  // Removes --screenshot FILE, --tick NAME and --size WxH from the arguments.
+  // Removes --screenshot FILE, --tick NAME, --find TEXT, --filter,
+  // --action NAME, --during-load MS and --size WxH from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
+  // A picture was asked for.
+  bool Active() const { return !file_.isEmpty(); }
 
  private:
+  void Save(TSelvarForm* form, bool wholeScreen);
+
   QString file_;
-  QStringList ticks_;
+  QStringList ticks_, actions_;
+  QString find_;
+  bool filter_ = false;
+  int duringLoadMs_ = -1;
   QSize size_;
 };

@@ -20,6 +20,7 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
+#include "app/main/FollowCommands.h"
 #include "app/main/LoadController.h"
 #include "app/main/Prompts.h"
 #include "app/plot/ChartView.h"
@@ -62,6 +63,11 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   curves_ = new CurveCommands(*context_, this);
   BuildLayout();
   BuildMenus();
+  follow_ = new FollowCommands(*context_, *files_, this);
+  connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
+    followLabel_->setText(text);
+    followLabel_->setVisible(!text.isEmpty());
+  });
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   Wire();
@@ -126,8 +132,12 @@ void TSelvarForm::BuildLayout() {
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
   pathLabel2_->hide();
+  followLabel_ = new QLabel(right);
+  followLabel_->setObjectName("FollowStatus");
+  followLabel_->hide();
   labels->addWidget(pathLabel1_, 1);
   labels->addWidget(pathLabel2_, 1);
+  labels->addWidget(followLabel_);
   rightLayout->addLayout(labels);
 
   // Progress of long work under the chart, where it covers no axis title,

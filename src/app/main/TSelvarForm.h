@@ -14,6 +14,7 @@ class AppContext;
 class ChartView;
 class CurveCommands;
 class FileCommands;
+class FollowCommands;
 class ParameterPanel;
 class ProjectCommands;
 class SettingsCommands;
@@ -42,6 +43,7 @@ class TSelvarForm : public QMainWindow {
   AppContext& Context() const { return *context_; }
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
+  FollowCommands& Follow() const { return *follow_; }
   ChartView* Chart() const { return chart_; }
   ProjectCommands& Projects() const { return *projects_; }
   SettingsCommands& Settings() const { return *settings_; }
@@ -71,6 +73,7 @@ class TSelvarForm : public QMainWindow {
   AppContext* context_ = nullptr;
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
+  FollowCommands* follow_ = nullptr;
   ProjectCommands* projects_ = nullptr;
   SettingsCommands* settings_ = nullptr;
 
@@ -84,6 +87,7 @@ class TSelvarForm : public QMainWindow {
   qint64 loadBytes_ = 0;  // size of the files being loaded, for the phase text
   QLabel* pathLabel1_ = nullptr;
   QLabel* pathLabel2_ = nullptr;
+  QLabel* followLabel_ = nullptr;  // the followed run's last time and pace
   QLabel* criteriaLabel_ = nullptr;
   QFrame* cmdPanel_ = nullptr;
   QMenu* fileMenu_ = nullptr;

@@ -90,8 +90,8 @@ QVariant ParameterListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return QString::fromStdString(model_.RowText(row));
     case Qt::CheckStateRole: return model_.RowTicked(row) ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
-      // The row's own colour would hide the disabled look.
-      if (!model_.RowEnabled(row)) return QVariant();
+      // A row that cannot be ticked now is greyed, whatever its colour.
+      if (!model_.RowEnabled(row)) return QColor(Qt::gray);
       return ChartView::ToQColor(model_.RowColor(row));
     default: return QVariant();
   }
@@ -99,13 +99,17 @@ QVariant ParameterListModel::data(const QModelIndex& index, int role) const {
 
 bool ParameterListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::CheckStateRole || !index.isValid()) return false;
+  if (!model_.RowEnabled(ModelRow(index.row()))) return false;
   emit rowTicked(ModelRow(index.row()), value.toInt() == Qt::Checked);
   return true;
 }
 
 Qt::ItemFlags ParameterListModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
-  if (model_.RowEnabled(ModelRow(index.row()))) f |= Qt::ItemIsEnabled;
+  // Every row can be selected, so that Up/Down step through the compare
+  // pairs while one is shown; only a row that can be ticked now has a box
+  // that takes a click.
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+  if (model_.RowEnabled(ModelRow(index.row()))) f |= Qt::ItemIsUserCheckable;
   return f;
 }
 

@@ -37,6 +37,7 @@ class Bar {
 struct Failure {
   int code = 0;
   std::string message;
+  std::string detail;  // what exactly failed, e.g. the line of a table
 };
 
 std::string KindMessage(FileType kind, const std::string& path) {
@@ -53,8 +54,9 @@ Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, Lo
   if (kind == FileType::TextTable) {
     // Text tables are read whole, whatever the read mode.
     bar.At(base);
-    const int code = ReadTextData(path, file);
-    if (code > 0) return {code, {}};
+    std::string detail;
+    const int code = ReadTextData(path, file, &detail);
+    if (code > 0) return {code, {}, detail};
     title = file.Title;
     bar.At(top);
     return {};
@@ -95,6 +97,7 @@ RefreshResult RefreshSession(const RefreshConfig& c) {
   auto fail = [&](Failure f) {
     r.code = f.code;
     r.message = f.message;
+    r.detail = f.detail;
     if (f.message == "cancelled") {
       r.cancelled = true;
       r.message.clear();

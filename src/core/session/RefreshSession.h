@@ -26,6 +26,7 @@ struct RefreshConfig {
 struct RefreshResult {
   int code = 0;           // 0, or a numbered failure for FailLoad
   std::string message;    // a failure without a number (file error, unreadable kind)
+  std::string detail;     // with a numbered failure: what exactly failed ("line 2 has 2 values, ...")
   bool cancelled = false;
   std::vector<std::string> log;  // the log pane's lines, from the asterisks on
   ReadModeOption readMode = ReadModeOption::Seek;  // the Options read mode afterwards

@@ -54,13 +54,14 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Find<QCheckBox>("SortABC")->isChecked());
     QVERIFY(!w.Find<QFrame>("CmdPanel")->isEnabled());
     QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 7);
+    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 8);
+    QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(w.Find<QMenu>("ToolsMenu")->actions().isEmpty());
+    QVERIFY(!w.Action("Difference")->isEnabled());  // only with a compare pair shown
   }
 
   void closedWindowsLeaveTheWindowMenu() {
@@ -130,7 +131,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Find<QCheckBox>("RelAbs")->isEnabled());
     QVERIFY(!w.Find<QCheckBox>("LogDec")->isEnabled());
     QVERIFY(w.Find<QFrame>("CmdPanel")->isEnabled());
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     QCOMPARE(w.Ctx().Commands().Convert, layout == int(SelvarLayout::OldSegmented));
     QCOMPARE(w.Plot()->xAxis->range().lower, 0.0);
     QCOMPARE(w.Plot()->xAxis->range().upper, 1.0);
@@ -150,7 +151,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.Action("Refresh1")->isEnabled());
     QVERIFY(!w.List()->isEnabled());
     QVERIFY(!w.Find<QCheckBox>("SortABC")->isEnabled());
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isVisibleTo(w.form.get()));
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isVisibleTo(w.form.get()));
     QCOMPARE(w.Log(), QStringList{"************************"});
     QCOMPARE(w.RowCount(), 0);
     w.Files().Refresh1Click();  // refused
@@ -158,7 +159,26 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Wait());
     QVERIFY(w.Action("Open1")->isEnabled() && w.Action("Refresh1")->isEnabled() && w.List()->isEnabled());
     QCOMPARE(w.Model().curves.CurveCount, 0);  // a new open starts without curves
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
+  }
+
+  void escapeCancelsALoad() {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    TestWindow w;
+    w.form->show();
+    QVERIFY(w.Open(a));
+    w.answers.push_back(QString::fromStdString(a));
+    w.Files().Open1Click();
+    QVERIFY(w.Ctx().Busy());
+    QVERIFY(w.Find<QLabel>("ProgressPhase")->text().startsWith("Reading "));
+    QVERIFY(w.Find<QPushButton>("CancelButton")->isVisibleTo(w.form.get()));
+    QTest::keyClick(w.form.get(), Qt::Key_Escape);
+    QVERIFY(!w.Wait());
+    QVERIFY(w.messages.isEmpty());  // a cancel is no failure
+    QVERIFY(w.Model().Session() == nullptr);
+    QVERIFY(w.Action("Refresh1")->isEnabled());  // the file stays named for a retry
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
   }
 
   void seekModeReadsTheTickedColumn() {
@@ -194,6 +214,28 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Chart()->SeriesValues(1), (std::vector<double>{200, 201, 202}));
   }
 
+  void tableErrorsSayWhichLineAndWhat_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("missing value") << "Time A B\n0 1 2\n1 2\n" << "File <.dat> read error. Check nil strings"
+                                   << "line 3 has 2 values, the header names 3 columns";
+    QTest::newRow("not a number") << "Time A\n0 1\n1 x\n" << "File <.dat> read error"
+                                  << "line 3, column 2";
+  }
+  void tableErrorsSayWhichLineAndWhat() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    TempDir dir;
+    test::WriteBytes(dir.Path("t.dat"), text.toStdString());
+    TestWindow w;
+    QVERIFY(!w.Open(dir.Path("t.dat")));
+    QCOMPARE(w.messages, QStringList{message});
+    QVERIFY2(w.details.front().contains(detail), qPrintable(w.details.front()));
+    QVERIFY(w.details.front().startsWith(QString::fromStdString(dir.Path("t.dat"))));
+  }
+
   void columnReadFailureLeavesTheRowUnticked() {
     TempDir dir;
     const std::string path = MakeFile(dir, "cut.res", SelvarLayout::Binary, 0, 8);
@@ -213,13 +255,16 @@ class MainWindowTest : public QObject {
   void failedLoadsLeaveNothingLoaded_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one record") << "one.res" << "File contains only one record. Add new record or open another file";
-    QTest::newRow("short") << "short.res" << "File <selvar> read error";
-    QTest::newRow("no layout") << "junk.res" << "File <selvar> has no valid Selvar layout";
+    QTest::addColumn<int>("code");
+    QTest::newRow("one record") << "one.res" << "File contains only one record. Add new record or open another file"
+                                << int(kOnlyOneRecord);
+    QTest::newRow("short") << "short.res" << "File <selvar> read error" << int(kSelvarReadError);
+    QTest::newRow("no layout") << "junk.res" << "File <selvar> has no valid Selvar layout" << int(kNoValidLayout);
   }
   void failedLoadsLeaveNothingLoaded() {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    QFETCH(int, code);
     TempDir dir;
     const std::string good = MakeFile(dir, "good.res", SelvarLayout::Binary, 0, 4);
     MakeFile(dir, "one.res", SelvarLayout::Binary, 0, 1);
@@ -229,7 +274,13 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Open(good));
     w.Tick("TEMP");
     QVERIFY(!w.Open(dir.Path(name.toStdString())));
+    // The described text, then which file and which code.
     QCOMPARE(w.messages, QStringList{message});
+    QCOMPARE(w.details, QStringList{QString::fromStdString(dir.Path(name.toStdString())) +
+                                    QString::fromUtf8(" \u2014 code %1").arg(code)});
+    // No time range of the previous file stays on the chart.
+    QCOMPARE(w.Plot()->xAxis->range().lower, 0.0);
+    QCOMPARE(w.Plot()->xAxis->range().upper, 1.0);
     QVERIFY(!w.Action("Refresh1")->isEnabled());
     QVERIFY(w.Action("Open1")->isEnabled() && w.Action("Compare1")->isEnabled());
     QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle());
@@ -237,7 +288,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.RowCount(), 0);
     QVERIFY(w.Chart()->SeriesValues(1).empty());
     QVERIFY(!w.Find<QCheckBox>("SortABC")->isEnabled() && !w.Find<QLineEdit>("Edit1")->isEnabled());
-    QVERIFY(w.Find<QProgressBar>("ProgressBar1")->isHidden());
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     QCOMPARE(w.Log().front(), QString("************************"));
   }
 

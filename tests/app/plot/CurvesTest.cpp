@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "AppFixture.h"
@@ -330,6 +331,96 @@ class CurvesTest : public QObject {
     find->setText("BE");
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(w.RowText(w.CurrentRow()), QString("BETA"));
+  }
+
+  void filterNarrowsTheListAndKeepsTicks() {
+    TempDir dir;
+    const std::string path =
+        MakeSignals(dir, "names.res", {"TEMP", "P.CH1", "P.CH2", "FLOW.CH", "ALPHA"}, Value, 5);
+    const std::string other = MakeSignals(dir, "other.res", {"X"}, Value, 5);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    w.Tick("TEMP");
+    QLineEdit* find = w.Find<QLineEdit>("Edit1");
+    // A pattern narrows the list to the names that hold it, anywhere, in any case.
+    QTest::keyClicks(find, "*ch?");
+    QCOMPARE(w.RowCount(), 2);
+    QCOMPARE(w.RowText(0), QString("P.CH1"));
+    find->clear();
+    w.Find<QToolButton>("FilterButton")->click();
+    QTest::keyClicks(find, "ch");
+    QStringList shown;
+    for (int r = 0; r < w.RowCount(); ++r) shown << w.RowText(r);
+    QCOMPARE(shown, (QStringList{"FLOW.CH", "P.CH1", "P.CH2"}));
+    // A tick in the narrowed list ticks that name.
+    w.Tick("P.CH2");
+    QVERIFY(w.Slot("P.CH2") > 0);
+    w.SetCurrentRow(w.RowOf("P.CH1"));
+    // Nothing matches: the field says so and the list is empty.
+    QTest::keyClicks(find, "zz");
+    QCOMPARE(w.RowCount(), 0);
+    QVERIFY(!find->styleSheet().isEmpty());
+    // Leaving filter mode shows every row, ticks and colours kept.
+    find->clear();
+    w.Find<QToolButton>("FilterButton")->click();
+    QCOMPARE(w.RowCount(), 5);
+    QVERIFY(find->styleSheet().isEmpty());
+    QVERIFY(w.Checked(w.RowOf("TEMP")) && w.Checked(w.RowOf("P.CH2")));
+    QCOMPARE(w.RowForeground(w.RowOf("P.CH2")), QColor(0xFF, 0x00, 0x00));  // slot 2 is red
+    // A prefix that finds nothing tints the field; another file empties it.
+    QTest::keyClicks(find, "Q");
+    QVERIFY(!find->styleSheet().isEmpty());
+    QVERIFY(w.Open(other));
+    QVERIFY(find->text().isEmpty());
+    QVERIFY(find->styleSheet().isEmpty());
+  }
+
+  void smallWindowStillShowsFifteenRows() {
+    TempDir dir;
+    std::vector<std::string> keys;
+    for (int k = 0; k < 40; ++k) keys.push_back("K" + std::to_string(k));
+    const std::string path = MakeSignals(dir, "many.res", keys, [](int64_t r, int k) { return double(r + k); }, 5);
+    TestWindow w;
+    w.form->resize(800, 600);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(w.Open(path));
+    QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
+    const int rows = w.List()->viewport()->height() / w.List()->sizeHintForRow(0);
+    QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
+  }
+
+  void comparePairDifferenceAndPairOnSelect() {
+    TempDir dir;
+    const std::string a = MakeSignals(dir, "a.res", {"A", "B", "C"}, Value, kRecords);
+    const std::string b = MakeSignals(
+        dir, "b.res", {"A", "B", "C"}, [](int64_t r, int k) { return Value(r, k) * (k == 0 ? 1.04 : 1.0); }, kRecords);
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    w.Tick("A");
+    QVERIFY(w.Action("Difference")->isEnabled());
+    w.Action("Difference")->trigger();
+    QVERIFY(w.Model().ShowDifference);
+    // Run 2 - run 1 on its own right-hand axis, its largest size in the criteria line.
+    const double last = 0.04 * Value(kRecords - 1, 0);
+    QCOMPARE(w.Model().Difference.y.size(), size_t(kRecords));
+    QVERIFY(std::fabs(w.Model().Difference.y.back() - last) < 1e-12);
+    QVERIFY(w.Plot()->yAxis2->visible());
+    QVERIFY(w.Find<QLabel>("Panel3")->text().startsWith("max|2-1|=1.2"));
+    // With "show the pair on selection" one key steps to the next pair, the difference follows.
+    w.Action("PairOnSelect")->trigger();
+    QVERIFY(w.Model().options.ShowPairOnSelect);
+    w.List()->setFocus();
+    w.SetCurrentRow(w.RowOf("A"));
+    QTest::keyClick(w.List(), Qt::Key_Down);
+    QCOMPARE(w.RowText(w.CurrentRow()), QString("B"));
+    QVERIFY(w.Checked(w.RowOf("B")));
+    QVERIFY(!w.Checked(w.RowOf("A")));
+    QCOMPARE(w.Model().DifferenceMaxAbs, 0.0);
+    // Off again: no third curve, no right-hand axis.
+    w.Action("Difference")->trigger();
+    QVERIFY(!w.Plot()->yAxis2->visible());
+    QVERIFY(!w.Find<QLabel>("Panel3")->text().contains("max|2-1|"));
   }
 
   void doubleClickAndEnter() {

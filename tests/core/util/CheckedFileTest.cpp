@@ -9,7 +9,7 @@
 #include "core/output/TextFileOut.h"
 #include "core/results/ErrorCodes.h"
 #include "core/util/CheckedFile.h"
-#include "support/Fixtures.h"
+#include "Fixtures.h"
 
 namespace trendix {
 namespace {
