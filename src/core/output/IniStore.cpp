@@ -229,7 +229,8 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
     if (ch == '\r' || ch == '\n') ch = ' ';
   int h = FindSection(section);
   if (h < 0) {
-    indexed_ = false;
+    // A new section goes to the end: the index only grows.
+    index_.emplace(Folded(section), static_cast<int>(lines_.size()));
     lines_.push_back({Kind::Section, std::string(Trim(section)), {}});
     lines_.push_back(std::move(kv));
     return;
@@ -243,7 +244,10 @@ void IniStore::WriteString(std::string_view section, std::string_view key, std::
   // that lead to the next section.
   int at = SectionEnd(h);
   while (at > h + 1 && lines_[static_cast<size_t>(at - 1)].kind == Kind::Other) --at;
-  indexed_ = false;
+  // Sections after the insertion move down one line.
+  if (static_cast<size_t>(at) < lines_.size())
+    for (auto& entry : index_)
+      if (entry.second >= at) ++entry.second;
   lines_.insert(lines_.begin() + at, std::move(kv));
 }
 

@@ -29,6 +29,10 @@ TEST(IniStore, WritesSectionsAndKeysInOrderWithCrLf) {
   s.WriteColor("Par1", "  LineColor", 0x00FF8000);
   s.WriteInteger("Par1", "  ID", -1);
   s.WriteBool("Regime", "Other", false);  // new key of an earlier section: after its last key
+  // The sections after it are still found where they moved to.
+  EXPECT_EQ(s.ReadInteger("Par1", "ID", 0), -1);
+  s.WriteInteger("Par1", "ID", -2);
+  s.WriteInteger("Par1", "ID", -1);
   EXPECT_EQ(s.Serialize(),
             "[Regime]\r\nCompare=1\r\nOther=0\r\n[Path]\r\nFileName1=run.res\r\n"
             "[XAxis]\r\nMin=0.1\r\nMax=1E20\r\nIncrement=-3.4E-6\r\n[Par1]\r\nLineColor=16744448\r\nID=-1\r\n");
