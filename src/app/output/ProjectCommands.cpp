@@ -95,9 +95,9 @@ bool ProjectCommands::LeaveProject() {
     case Prompts::Answer::Yes: break;
   }
   // Under its own name, without a file dialog; the rewrite is still asked.
+  // A project that could not be written is not left.
   const QString path = Q(f.ProjectDir + f.ProjectName);
-  if (MayWrite(path)) SaveProject(path);
-  return true;
+  return !MayWrite(path) || SaveProject(path);
 }
 
 void ProjectCommands::OpenProj1Click() {

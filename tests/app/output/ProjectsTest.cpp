@@ -204,6 +204,29 @@ class ProjectsTest : public QObject {
     QCOMPARE(QString::fromStdString(w.Model().files.ProjectName), QString("v.tdx"));
   }
 
+  void projectThatCannotBeWrittenIsNotLeft() {
+    TempDir dir;
+    const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
+    const std::string project = dir.Path("v.tdx");
+    TestWindow w;
+    QVERIFY(w.Open(data));
+    w.Tick("A");
+    w.answers.push_back(QString::fromStdString(project));
+    w.Action("SaveProj1")->trigger();
+    w.Tick("B");
+    // Something else now stands where the project was.
+    std::filesystem::remove(project);
+    std::filesystem::create_directory(project);
+    const int dialogs = w.dialogTitles.size();
+    w.prompts->confirmations = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    w.Files().Open1Click();
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY(w.messages[0].contains(QString::fromStdString(project)));
+    QCOMPARE(w.dialogTitles.size(), dialogs);
+    QVERIFY(w.Model().files.ProjectModified);
+    std::filesystem::remove(project);
+  }
+
   void refreshKeepsTheProjectCaption() {
     TempDir dir;
     const std::string data = MakeSignals(dir, "run.res", kKeys, Wave);
