@@ -70,6 +70,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   });
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
+  projects_->SetSettings(&settings_->Settings());
   Wire();
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());

@@ -129,6 +129,7 @@ ProjectFile ProjectCommands::Current() const {
   p.options = m.options;
   p.Part = m.Session() ? m.Session()->PartIndex : -1;
   p.view = m.TakeSnapshot();
+  if (settings_) CarryDialogState(*settings_, p.view);
   const RunFiles& f = m.files;
   for (int n = 1; n <= 2; ++n) {
     p.FilePath[n] = f.FileDir[n];

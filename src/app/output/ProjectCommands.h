@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/output/ProjectDocument.h"
+#include "core/output/SettingsDocument.h"
 #include "core/results/ReadMode.h"
 
 class AppContext;
@@ -20,6 +21,8 @@ class ProjectCommands : public QObject {
   Q_OBJECT
  public:
   ProjectCommands(AppContext& context, FileCommands& files, QObject* parent = nullptr);
+  // The settings whose dialog fonts and styles a saved project carries.
+  void SetSettings(const trendix::AppSettings* settings) { settings_ = settings; }
 
   void OpenProj1Click();
   void SaveProj1Click();
@@ -42,6 +45,7 @@ class ProjectCommands : public QObject {
 
   AppContext& c_;
   FileCommands& files_;
+  const trendix::AppSettings* settings_ = nullptr;
   QAction* openAction_ = nullptr;
   QAction* saveAction_ = nullptr;
   // The project being opened, restored once its files are loaded.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/output/IniStore.h"
+#include "core/session/ViewSnapshot.h"
 
 namespace trendix {
 
@@ -175,6 +176,21 @@ ScreenRect PlaceWindow(ScreenRect w, const std::vector<ScreenRect>& screens) {
   w.left = std::clamp(w.left, s.left, s.left + s.width - w.width);
   w.top = std::clamp(w.top, s.top, s.top + s.height - w.height);
   return w;
+}
+
+void CarryDialogState(const AppSettings& s, ViewSnapshot& view) {
+  ViewSnapshot::Legend& l = view.legend;
+  l.fontName = kDialogFonts[static_cast<size_t>(s.LegendFontName)];
+  l.fontSize = s.LegendFontSize;
+  l.bold = s.LegendBold;
+  l.checkBoxes = s.LegendCheckBoxes;
+  l.titleVisible = s.LegendTitleShow;
+  for (ViewSnapshot::Axis* a : {&view.timeAxis, &view.valueAxis}) {
+    a->fontName = kDialogFonts[static_cast<size_t>(s.AxisFontName)];
+    a->fontSize = s.AxisFontSize;
+    a->bold = s.AxisBold;
+    a->titleMargin = s.AxisTitleMargin;
+  }
 }
 
 int TransparencySlider(int opacity) {

@@ -73,6 +73,11 @@ void WriteSettings(const AppSettings& s, IniStore& ini);
 // second monitor never opens the window out of reach.
 ScreenRect PlaceWindow(ScreenRect stored, const std::vector<ScreenRect>& screens);
 
+struct ViewSnapshot;
+// Puts what the legend and axis dialogs hold (fonts, styles, the title
+// margin, the legend's check boxes and title) into a view to be saved.
+void CarryDialogState(const AppSettings& s, ViewSnapshot& view);
+
 // The value-list transparency slider for an opacity 0..255:
 // round(opacity * 100 / 255) * 2 - 100.
 int TransparencySlider(int opacity);

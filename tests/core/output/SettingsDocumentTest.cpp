@@ -3,6 +3,7 @@
 #include "core/output/IniStore.h"
 #include "core/output/SettingsDocument.h"
 #include "core/results/ReadMode.h"
+#include "core/session/ViewSnapshot.h"
 
 namespace trendix {
 namespace {
@@ -146,6 +147,20 @@ TEST(Settings, WindowPlacedOnTheScreensThatExist) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlaceWindow(c.stored, c.screens), c.placed) << c.stored.left << "," << c.stored.top;
+}
+
+TEST(Settings, ProjectsCarryTheDialogFonts) {
+  AppSettings s = ReadSettings(IniStore::Parse("[LegendForm]\nFontName=5\nFontStyle=1\n[AxisForm]\nFontName=0\nFontSize=14\nFontStyle=0\nTitleMargin=7\n", "t.ini"));
+  ViewSnapshot v;
+  CarryDialogState(s, v);
+  EXPECT_EQ(v.legend.fontName, "Tahoma");
+  EXPECT_TRUE(v.legend.bold);
+  for (const ViewSnapshot::Axis* a : {&v.timeAxis, &v.valueAxis}) {
+    EXPECT_EQ(a->fontName, "Arial");
+    EXPECT_EQ(a->fontSize, 14);
+    EXPECT_FALSE(a->bold);
+    EXPECT_EQ(a->titleMargin, 7);
+  }
 }
 
 TEST(Settings, TransparencySlider) {
