@@ -110,6 +110,34 @@ class ProjectsTest : public QObject {
     QVERIFY(!w.Ctx().Busy());
   }
 
+  void handWrittenWindowsProjectOpensBesideItsData() {
+    TempDir dir;
+    MakeSignals(dir, "run.res", kKeys, Wave);
+    const std::string project = dir.Path("hand.tdx");
+    test::WriteBytes(project,
+                     "[Regime]\r\nCompare=0\r\n[Path]\r\nFilePath1=C:\\w\\run\\\r\nFileDir1=\r\nFileName1=run.res\r\n"
+                     "[Settings]\r\nSort=0\r\nRelAbs=0\r\nLogDec=0\r\n"
+                     "[Legend]\r\nShow=1\r\nCaption1=B\r\n"
+                     "[XAxis]\r\nMin=1.5\r\nMax=4\r\n[YAxis]\r\nMin=0\r\nMax=10\r\n"
+                     "[Options]\r\nPlotZoom=20\r\nSeekMode=1\r\n"
+                     "[Count]\r\nN=3\r\n[Par1]\r\nID=1\r\nName=B\r\nLineColor=65280\r\n[Par2]\r\nID=-1\r\n"
+                     "[Par3]\r\nID=3\r\nName=D\r\nsFact=2\r\n");
+    TestWindow w;
+    w->Projects().FileOpen2Accept(QString::fromStdString(project));
+    QVERIFY(w.Wait());
+    QVERIFY(w.messages.isEmpty());
+    QVERIFY(w.Model().Session()->SeekMode);
+    QCOMPARE(w.Model().options.PlotZoomPct, 20);
+    QVERIFY(!w.Model().SortAbc);
+    QCOMPARE(w.Slot("B"), 1);
+    QCOMPARE(w.Slot("D"), 2);
+    QCOMPARE(w.Model().Style(1).color, 0x00FF00u);
+    QCOMPARE(w.Model().Style(2).color, 0x00FF00u);  // the colour read last
+    QCOMPARE(w.Model().Session()->List.ParScale[3].amp, 2.0);
+    QCOMPARE(w.Model().axes.timeMin, 1.5);
+    QCOMPARE(w.Model().axes.timeMax, 4.0);
+  }
+
   void storedColumnBeyondTheFileKeepsTheCurvesBefore() {
     TempDir dir;
     MakeSignals(dir, "run.res", kKeys, Wave);
