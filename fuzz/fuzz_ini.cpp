@@ -35,7 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)s.ReadColor(sec, key, 0);
     }
   // Read as settings and as a project: every value is clamped or refused.
-  (void)ReadSettings(s);
+  // Settings written over the file in place read back as written.
+  const AppSettings settings = ReadSettings(s);
+  IniStore updated = s;
+  WriteSettings(settings, updated);
+  const IniStore reread = IniStore::Parse(updated.Serialize(), "fuzz.ini");
+  if (reread.ReadInteger("MainForm", "FormTop", -7) != settings.FormTop) __builtin_trap();
+  if (reread.ReadInteger("ValForm", "Opaque", -7) != settings.options.ValueListOpacity) __builtin_trap();
+  IniStore again = reread;
+  WriteSettings(ReadSettings(reread), again);
+  if (again.Serialize() != updated.Serialize()) __builtin_trap();
   try {
     const ProjectFile p = ReadProject(s, "fuzz.tdx", {});
     IniStore out;
