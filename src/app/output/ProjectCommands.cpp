@@ -184,6 +184,11 @@ void ProjectCommands::OpenProject() {
   RunFiles& f = m.files;
   const std::string projectDir = f.ProjectDir, projectName = f.ProjectName;
   const std::string file = projectDir + projectName;
+  // Until its files load, the project is not open: a failure leaves none.
+  f.ProjectDir.clear();
+  f.ProjectName.clear();
+  f.Caption.clear();
+  c_.Publish({});
   ProjectFile p;
   try {
     p = ReadProject(IniStore::Load(file), file, Current());
@@ -211,8 +216,6 @@ void ProjectCommands::OpenProject() {
     const QString question = "No such file: " + Q(d->path) + "Would you like to open another file?";
     if (c_.Ask().Confirm(question, false) != Prompts::Answer::Yes) return;
     f.OutDir = projectDir;
-    f.ProjectName.clear();
-    f.ProjectDir.clear();
     if (QAction* a = c_.Action(d == &d1 ? "Open1" : "Compare1")) a->trigger();
     return;
   }

@@ -93,6 +93,8 @@ class ProjectsTest : public QObject {
              QStringList{"No such file: C:/runs/gone.resWould you like to open another file?"});
     QVERIFY(w.Model().Session() == nullptr);
     QVERIFY(w.dialogTitles.isEmpty());
+    QVERIFY(w.Model().files.ProjectName.empty());
+    QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle());
   }
 
   void malformedOrAbsurdProjectsAreNamedNotOpened() {
