@@ -1,6 +1,8 @@
 // Main window speed: start to a filled parameter list for a 1 GB file,
-// ticking one parameter of a 10 000 000-record file, and chart redraws while
-// panning 10 curves of 1 000 000 points. Runs on Qt's offscreen platform.
+// ticking one parameter of a 10 000 000-record file, chart redraws while
+// panning 10 curves of 1 000 000 points, and "FFT and RMS..." on two runs of
+// 2000 parameters x 100 000 records (the files of bench_criteria). Runs on
+// Qt's offscreen platform.
 //
 //   build/bin/bench_gui [--benchmark_filter=...]
 //   TRENDIX_BENCH_DIR   directory for the generated files (default /tmp)
@@ -10,6 +12,8 @@
 #include <QEventLoop>
 #include <QListWidget>
 #include <QTimer>
+#include <QDialog>
+#include <QPushButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
 #include "app/main/Prompts.h"
+#include "app/main/TaskRunner.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartView.h"
 #include "core/results/SelvarWriter.h"
@@ -28,12 +33,16 @@ using namespace trendix;
 namespace {
 
 // Answers every question with nothing: a benchmark never waits on a box.
+// A dialog is accepted as it stands (its OK button clicked).
 struct SilentPrompts : Prompts {
   void Message(const QString&, const QString&) override {}
   QString OpenFileName(const QString&, const QString&) override { return {}; }
   int ChoosePart(const PartPlan&) override { return -1; }
-  Answer Confirm(const QString&, bool) override { return Answer::No; }
-  QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  bool RunDialog(QDialog& d) override {
+    d.setResult(QDialog::Rejected);
+    if (auto* ok = d.findChild<QPushButton*>("Button1")) ok->click();
+    return d.result() == QDialog::Accepted;
+  }
 };
 
 std::unique_ptr<Prompts> Silent() { return std::make_unique<SilentPrompts>(); }
@@ -161,6 +170,80 @@ BENCHMARK(BM_PanTenCurves)
     ->UseRealTime();
 
 }  // namespace
+
+// The two runs of bench_criteria (same content, same names: either
+// benchmark writes them once and both reuse them).
+double CriteriaReference(int64_t r, int c) {
+  const double t = 0.01 * static_cast<double>(r);
+  return (1 + c % 17) + 0.1 * (1 + c % 5) * std::sin((0.5 + 0.01 * c) * t);
+}
+
+double CriteriaOther(int64_t r, int c, int64_t records) {
+  const double a = CriteriaReference(r, c);
+  switch (c % 4) {
+    case 0: return a * (1 + 1e-9);
+    case 1: return a * (1 + 0.002 * (c % 50));
+    case 2: return r == (int64_t{c} * 7919) % records ? 1.2 * a : a;
+    default: return a + 0.5 * std::sin(3 * (0.5 + 0.01 * c) * 0.01 * static_cast<double>(r) + 1);
+  }
+}
+
+std::string EnsureCriteriaRun(int run) {
+  const char* p = std::getenv("TRENDIX_BENCH_PARAMS");
+  const char* n = std::getenv("TRENDIX_BENCH_RECORDS");
+  const int params = p && *p ? std::atoi(p) : 2000;
+  const int64_t records = n && *n ? std::atoll(n) : 100000;
+  const char* d = std::getenv("TRENDIX_BENCH_DIR");
+  const std::filesystem::path dir = d ? d : "/tmp/trendix-bench";
+  std::filesystem::create_directories(dir);
+  const std::string path =
+      (dir / ("criteria-" + std::to_string(params) + "x" + std::to_string(records) + "-" + std::to_string(run) + ".res"))
+          .string();
+  if (std::filesystem::exists(path)) return path;
+  SelvarContent content;
+  content.keys = {{"X(I)", 1, params, 1, 1}};
+  content.title = "criteria benchmark run " + std::to_string(run);
+  content.records = records;
+  content.fill = [=](int64_t r, double* rec) {
+    rec[0] = 0.01 * static_cast<double>(r);
+    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? CriteriaReference(r, c) : CriteriaOther(r, c, records);
+  };
+  const std::string tmp = path + ".part";
+  WriteSelvar(tmp, content);
+  std::filesystem::rename(tmp, path);
+  return path;
+}
+
+// "FFT and RMS..." from the click to the coloured list and the log line:
+// the dialog accepted with its defaults, the grading on the worker (files
+// read on demand, as the window's default read mode does), the results
+// taken over on the window's thread.
+void BM_GradeFromWindow(benchmark::State& state) {
+  const std::string a = EnsureCriteriaRun(1), b = EnsureCriteriaRun(2);
+  TSelvarForm form(Silent());
+  AppContext& c = form.Context();
+  c.Options().readMode.mode = ReadModeOption::Seek;
+  form.Files().StartWithArguments({QString::fromStdString(a), QString::fromStdString(b)});
+  if (!WaitForLoad(form)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  QAction* fft = c.Action("FFTButton1");
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(&c.Tasks(), &TaskRunner::finished, &loop, &QEventLoop::quit);
+    fft->trigger();
+    if (c.Working()) loop.exec();
+  }
+  const auto& crit = c.Model().Session()->Criteria;
+  if (!crit) {
+    state.SkipWithError("no grades");
+    return;
+  }
+  state.counters["failed"] = crit->FailureCount;
+  state.counters["params"] = static_cast<double>(crit->Grades.size());
+}
+BENCHMARK(BM_GradeFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,12 +3,14 @@
 // answered by the test, widgets found by their object names, and files made
 // on the fly. Tests drive the real widgets and assert on the view model.
 #include <QAction>
+#include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "Fixtures.h"
@@ -17,6 +19,7 @@
 #include "app/main/FollowCommands.h"
 #include "app/main/Prompts.h"
 #include "app/main/TSelvarForm.h"
+#include "app/main/TaskRunner.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/CurveCommands.h"
 #include "app/plot/ParameterPanel.h"
@@ -43,19 +46,58 @@ struct ScriptedPrompts : Prompts {
   }
   int ChoosePart(const trendix::PartPlan& plan) override { return dialogs.ChoosePart(plan); }
 
-  // Confirmations: the texts asked and the scripted answers (No when none is left).
+  // Save dialogs: answered by path and filter index; "" or none left cancels.
+  struct SaveAnswer {
+    QString path;
+    int filter = 1;
+  };
+  std::deque<SaveAnswer> saveAnswers;
+  QStringList saveTitles, saveProposed;
+  QList<int> saveFilters;  // the filter index each dialog opened with
+  std::deque<bool> confirms;  // Yes/No answers; none left is No
   QStringList questions;
+  QStringList informs;  // information boxes
+  // Modal dialogs: a script drives the dialog's widgets (clicks OK); none
+  // left cancels the dialog.
+  std::deque<std::function<void(QDialog&)>> dialogScripts;
+  QStringList dialogsShown;  // object names
+
+  QString SaveFileName(const QString& title, const QString&, const QString& proposed, const QStringList&,
+                       int& filterIndex) override {
+    saveTitles << title;
+    saveProposed << proposed;
+    saveFilters << filterIndex;
+    if (saveAnswers.empty()) return QString();
+    const SaveAnswer a = saveAnswers.front();
+    saveAnswers.pop_front();
+    filterIndex = a.filter;
+    return a.path;
+  }
+  // Yes/No/Cancel questions; none left is No.
   std::deque<Answer> confirmations;
-  Answer Confirm(const QString& text, bool) override {
+  Answer ConfirmOrCancel(const QString& text) override {
     questions << text;
     if (confirmations.empty()) return Answer::No;
     const Answer a = confirmations.front();
     confirmations.pop_front();
     return a;
   }
-  // Save dialogs take their answers from `answers` as the open dialogs do.
-  QString SaveFileName(const QString& title, const QString& dir, const QString&, const QString&) override {
-    return OpenFileName(title, dir);
+  bool Confirm(const QString& text) override {
+    questions << text;
+    if (confirms.empty()) return false;
+    const bool yes = confirms.front();
+    confirms.pop_front();
+    return yes;
+  }
+  void Inform(const QString& text) override { informs << text; }
+  bool RunDialog(QDialog& dialog) override {
+    dialogsShown << dialog.objectName();
+    dialog.setResult(QDialog::Rejected);
+    if (dialogScripts.empty()) return false;
+    auto script = std::move(dialogScripts.front());
+    dialogScripts.pop_front();
+    script(dialog);
+    return dialog.result() == QDialog::Accepted;
   }
 };
 
@@ -87,6 +129,13 @@ struct TestWindow {
   bool Wait() {
     if (!Ctx().Busy()) return Model().Session() != nullptr;
     QSignalSpy spy(form.get(), &TSelvarForm::loadFinished);
+    if (!spy.wait(20000)) return false;
+    return spy.front().front().toBool();
+  }
+  // Waits for running work (grading, an export) to end; true when it completed.
+  bool WaitWork() {
+    if (!Ctx().Working()) return true;
+    QSignalSpy spy(&Ctx().Tasks(), &TaskRunner::finished);
     if (!spy.wait(20000)) return false;
     return spy.front().front().toBool();
   }

@@ -9,8 +9,11 @@
 #include "app/main/Prompts.h"
 #include "core/session/ViewModel.h"
 
+class DetachedWindows;
 class LoadController;
 class Prompts;
+class SaveFlow;
+class TaskRunner;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -39,6 +42,15 @@ class AppContext : public QObject {
   void StartLoad(trendix::RefreshConfig config);
   trendix::Availability Commands() const;
 
+  // Long work other than loads (grading, save all, exports) on a worker.
+  TaskRunner& Tasks() { return *tasks_; }
+  bool Working() const;
+  // Stops running work and waits for it: before a load, an open, a close.
+  void StopWork();
+  // The save dialog flow every save command goes through.
+  void SetSaveFlow(SaveFlow* flow) { saveFlow_ = flow; }
+  SaveFlow* Saves() const { return saveFlow_; }
+
   // Named actions, for the menus, the tool buttons and the key maps.
   void AddAction(const QString& name, QAction* action);
   QAction* Action(const QString& name) const { return actions_.value(name); }
@@ -51,6 +63,9 @@ class AppContext : public QObject {
   // The window dialogs are parented to (for placement and modality only:
   // no command reaches into its widgets).
   void SetDialogParent(QWidget* w) { dialogParent_ = w; }
+  // The detached plot windows and the Window menu that lists them.
+  void SetWindows(DetachedWindows* w) { windows_ = w; }
+  DetachedWindows* Windows() const { return windows_; }
   QWidget* DialogParent() const { return dialogParent_; }
 
   // Tells the views what changed; a failed column read is shown, and a
@@ -83,9 +98,12 @@ class AppContext : public QObject {
   trendix::ViewModel model_;
   std::unique_ptr<Prompts> prompts_;
   LoadController* loader_ = nullptr;
+  TaskRunner* tasks_ = nullptr;
+  SaveFlow* saveFlow_ = nullptr;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QToolBar* toolBar_ = nullptr;
   QWidget* dialogParent_ = nullptr;
+  DetachedWindows* windows_ = nullptr;
   QStringList log_;
 };

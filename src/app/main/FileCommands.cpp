@@ -50,7 +50,9 @@ void FileCommands::Open1Click() { ChooseFirstFile(OpenPurpose::Open, "Open selva
 void FileCommands::Compare1Click() { ChooseFirstFile(OpenPurpose::Compare, "Open selvar #1"); }
 
 void FileCommands::ChooseFirstFile(OpenPurpose purpose, const QString& title) {
-  if (c_.Busy() || (c_.leaveProject && !c_.leaveProject())) return;
+  if (c_.Busy()) return;
+  c_.StopWork();  // a grading or an export running on these files ends first
+  if (c_.leaveProject && !c_.leaveProject()) return;
   RunFiles& f = c_.Model().files;
   f.OpenSlot = 1;
   f.Purpose = purpose;
@@ -86,6 +88,7 @@ void FileCommands::FileOpen1Accept(const QString& path) {
 void FileCommands::Refresh1Click() {
   ViewModel& m = c_.Model();
   if (c_.Busy() || !m.files.Named) return;
+  c_.StopWork();
   if (c_.markProjectModified) c_.markProjectModified();
   if (m.Session() && m.curves.CurveCount > 0) pendingRestore_ = std::make_unique<ViewSnapshot>(m.TakeSnapshot());
   RunFiles& f = m.files;
@@ -96,6 +99,7 @@ void FileCommands::Refresh1Click() {
 void FileCommands::RefreshFile() {
   // One load at a time: a second worker would race the first to the window.
   if (c_.Busy()) return;
+  c_.StopWork();
   ViewModel& m = c_.Model();
   const ViewChange cleared = m.ClearView();
   c_.SetLog({"************************"});
@@ -136,6 +140,7 @@ void FileCommands::OnLoadFinished(std::shared_ptr<RefreshResult> result) {
 
 void FileCommands::DropFiles(const QStringList& dropped) {
   if (c_.Busy() || dropped.isEmpty()) return;
+  c_.StopWork();
   QStringList paths;
   for (int i = 0; i < std::min<int>(2, static_cast<int>(dropped.size())); ++i)
     paths << dropped[i].left(256).trimmed();

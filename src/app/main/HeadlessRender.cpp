@@ -31,8 +31,6 @@ class StderrPrompts : public Prompts {
   }
   QString OpenFileName(const QString&, const QString&) override { return {}; }
   int ChoosePart(const trendix::PartPlan&) override { return 0; }
-  Answer Confirm(const QString&, bool) override { return Answer::No; }
-  QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 int Fail(const QString& text) {

@@ -1,11 +1,20 @@
 #include "app/main/Prompts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 
 #include "app/main/TPartForm.h"
+
+QString Prompts::SaveFileName(const QString&, const QString&, const QString&, const QStringList&, int&) {
+  return {};
+}
+
+bool Prompts::Confirm(const QString&) { return false; }
+
+bool Prompts::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
 DialogPrompts::DialogPrompts(QWidget* parent) : parent_(parent) {}
 
@@ -41,27 +50,47 @@ int DialogPrompts::ChoosePart(const trendix::PartPlan& plan) {
   return partForm_->PartIndex();
 }
 
-Prompts::Answer DialogPrompts::Confirm(const QString& text, bool withCancel) {
-  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-  if (withCancel) buttons |= QMessageBox::Cancel;
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons, parent_);
-  box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
-  switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return withCancel ? Answer::Cancel : Answer::No;
-  }
-}
+namespace {
 
-QString DialogPrompts::SaveFileName(const QString& title, const QString& dir, const QString& name,
-                                    const QString& filter) {
+// "*.dat" shown as "*.dat (*.dat)"; "*.*" takes every file, as it does on
+// the system the filters come from.
+QString NameFilter(const QString& f) { return f + " (" + (f == "*.*" ? QStringLiteral("*") : f) + ")"; }
+
+}  // namespace
+
+QString DialogPrompts::SaveFileName(const QString& title, const QString& dir, const QString& proposed,
+                                    const QStringList& filters, int& filterIndex) {
   QFileDialog dialog(parent_, title, dir);
+  QStringList names;
+  for (const QString& f : filters) names << NameFilter(f);
+  dialog.setNameFilters(names);
+  if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters({filter + " (" + filter + ")", "*.* (*)"});
-  // Rewriting an existing file is asked by the command, in its own words.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The flow asks its own overwrite question (and a No opens this dialog again).
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.resize(900, 560);
-  dialog.selectFile(name);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                               : QString();
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  filterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+  if (filterIndex < 1) filterIndex = 1;
+  return dialog.selectedFiles().first();
+}
+
+bool DialogPrompts::Confirm(const QString& text) {
+  return QMessageBox::question(parent_, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void DialogPrompts::Inform(const QString& text) {
+  QMessageBox::information(parent_, QApplication::applicationName(), text);
+}
+
+Prompts::Answer DialogPrompts::ConfirmOrCancel(const QString& text) {
+  switch (QMessageBox::question(parent_, QApplication::applicationName(), text,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "core/results/ReadMode.h"
 
+class QDialog;
 class QWidget;
 class TPartForm;
 
@@ -20,13 +22,19 @@ class Prompts {
   // The part of a too-big file; -1 for none.
   virtual int ChoosePart(const trendix::PartPlan& plan) = 0;
 
-  // A confirmation box: Yes/No, or Yes/No/Cancel with `withCancel`.
+  // The file-save dialog: `filters` like "*.dat", `filterIndex` 1-based in
+  // and out. The chosen path; empty when cancelled.
+  virtual QString SaveFileName(const QString& title, const QString& dir, const QString& proposed,
+                               const QStringList& filters, int& filterIndex);
+  // A Yes/No confirmation; true for Yes.
+  virtual bool Confirm(const QString& text);
+  // An information box with one OK button (input checks, results).
+  virtual void Inform(const QString& text) { Message(text); }
+  // Shows one of the program's modal dialogs; true when it was accepted.
+  virtual bool RunDialog(QDialog& dialog);
+  // A Yes/No/Cancel confirmation ("Save changes to project ...?").
   enum class Answer { Yes, No, Cancel };
-  virtual Answer Confirm(const QString& text, bool withCancel) = 0;
-  // A file to write (the box may name an existing file; the caller asks
-  // before it is rewritten); empty when cancelled. `filter` as "*.tdx".
-  virtual QString SaveFileName(const QString& title, const QString& dir, const QString& name,
-                               const QString& filter) = 0;
+  virtual Answer ConfirmOrCancel(const QString& text) { return Confirm(text) ? Answer::Yes : Answer::No; }
 };
 
 // The dialogs of the window.
@@ -37,8 +45,11 @@ class DialogPrompts : public Prompts {
   void Message(const QString& text, const QString& detail = QString()) override;
   QString OpenFileName(const QString& title, const QString& dir) override;
   int ChoosePart(const trendix::PartPlan& plan) override;
-  Answer Confirm(const QString& text, bool withCancel) override;
-  QString SaveFileName(const QString& title, const QString& dir, const QString& name, const QString& filter) override;
+  QString SaveFileName(const QString& title, const QString& dir, const QString& proposed, const QStringList& filters,
+                       int& filterIndex) override;
+  bool Confirm(const QString& text) override;
+  void Inform(const QString& text) override;
+  Answer ConfirmOrCancel(const QString& text) override;
 
  private:
   QWidget* parent_;

@@ -20,9 +20,16 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
+#include "app/analysis/ConsolePanel.h"
 #include "app/main/FollowCommands.h"
+#include "app/plot/DetachedWindows.h"
 #include "app/main/LoadController.h"
 #include "app/main/Prompts.h"
+#include "app/main/TaskRunner.h"
+#include "app/analysis/AnalysisCommands.h"
+#include "app/output/DataCommands.h"
+#include "app/output/ListPopup.h"
+#include "app/output/SaveFlow.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/CurveCommands.h"
 #include "app/output/ProjectCommands.h"
@@ -64,14 +71,23 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   BuildLayout();
   BuildMenus();
   follow_ = new FollowCommands(*context_, *files_, this);
+  windows_ = new DetachedWindows(windowMenu_, this, this);
+  context_->SetWindows(windows_);
   connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
   });
+  Wire();
+  // Save flow, data export, analysis commands and the list's popup.
+  auto* saveFlow = new SaveFlow(*context_, this);
+  context_->SetSaveFlow(saveFlow);
+  new DataCommands(*context_, *saveFlow, this);
+  new AnalysisCommands(*context_, this);
+  new ListPopup(*context_, *panel_, this);
+  // Projects save through the flow; settings come with "Options..." and "Defauts...".
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
-  Wire();
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   resize(1230, 878);
@@ -171,13 +187,9 @@ void TSelvarForm::BuildLayout() {
   split->setSizes({340, 890});
   outer->addWidget(split, 1);
 
-  // The command console comes later; its panel sits collapsed and disabled.
-  cmdPanel_ = new QFrame(central);
-  cmdPanel_->setObjectName("CmdPanel");
-  cmdPanel_->setFrameShape(QFrame::StyledPanel);
-  cmdPanel_->setFixedHeight(14);
+  // The command console: collapsed to its expand button until asked for.
+  cmdPanel_ = new ConsolePanel(*context_, central);
   cmdPanel_->setEnabled(false);
-  cmdPanel_->hide();  // an empty strip until the console has content
   outer->addWidget(cmdPanel_);
   setCentralWidget(central);
 }
@@ -249,10 +261,14 @@ void TSelvarForm::Wire() {
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
   connect(differenceAction_, &QAction::toggled, curves_, &CurveCommands::DifferenceClicked);
   connect(pairOnSelectAction_, &QAction::toggled, this, [this](bool on) { context_->Options().ShowPairOnSelect = on; });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { context_->Loader().Cancel(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    context_->Loader().Cancel();
+    context_->Tasks().Cancel();
+  });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, this, [this] {
     if (context_->Busy()) context_->Loader().Cancel();
+    if (context_->Working()) context_->Tasks().Cancel();
   });
 
   connect(panel_, &ParameterPanel::rowTicked, curves_, &CurveCommands::TickRow);
@@ -302,7 +318,7 @@ void TSelvarForm::UpdateCommands() {
   openButton_->setEnabled(!busy);
   compareAction_->setEnabled(!busy);
   refreshAction_->setEnabled(a.Refresh);
-  panel_->SetEnabledCommands(a.Search, a.SortAbc, a.RelAbs, a.LogDec, a.UnCheckAll, !busy);
+  panel_->SetEnabledCommands(a.Search, a.SortAbc, a.RelAbs, a.LogDec, a.UnCheckAll, !busy && !context_->Working());
   const ViewModel& m = context_->Model();
   panel_->SetSwitches(m.SortAbc, m.axes.RelScale, m.axes.LogScale);
   cmdPanel_->setEnabled(a.CmdPanel);
@@ -313,7 +329,10 @@ void TSelvarForm::UpdateCommands() {
 
 void TSelvarForm::ShowBusy(bool busy) {
   progressBar_->setValue(0);
-  if (busy) {
+  busy = context_->Busy() || context_->Working();
+  if (busy && context_->Working()) {
+    progressLabel_->setText(context_->Tasks().Caption());
+  } else if (busy) {
     const RunFiles& f = context_->Model().files;
     loadBytes_ = QFileInfo(QString::fromStdString(f.FilePath[1])).size();
     if (f.CompareMode) loadBytes_ += QFileInfo(QString::fromStdString(f.FilePath[2])).size();
@@ -325,6 +344,7 @@ void TSelvarForm::ShowBusy(bool busy) {
 
 void TSelvarForm::ShowProgress(int position) {
   progressBar_->setValue(position);
+  if (context_->Working()) return;  // the work's caption stays
   // The reading stage ends at 40 % (one file) or 60 % (two); the list follows.
   const int readEnd = context_->Model().files.CompareMode ? 60 : 40;
   auto size = [](double bytes) {
@@ -336,15 +356,7 @@ void TSelvarForm::ShowProgress(int position) {
     progressLabel_->setText("Building the parameter list");
 }
 
-void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) {
-  const QString caption = id.Caption();
-  for (QAction* a : windowMenu_->actions())
-    if (a->text() == caption) {
-      windowMenu_->removeAction(a);
-      a->deleteLater();
-      return;
-    }
-}
+void TSelvarForm::DetachedWindowClosed(const DetachedWindowId& id) { windows_->RemoveItem(id.Caption()); }
 
 void TSelvarForm::PositionOverlays() { chart_->PlaceLegend(); }
 
@@ -371,6 +383,7 @@ void TSelvarForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  context_->StopWork();
   context_->Loader().CancelAndWait();
   context_->Model().ClearLoadedData();
   if (context_->saveSettings) context_->saveSettings();

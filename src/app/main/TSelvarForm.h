@@ -15,6 +15,8 @@ class ChartView;
 class CurveCommands;
 class FileCommands;
 class FollowCommands;
+class ConsolePanel;
+class DetachedWindows;
 class ParameterPanel;
 class ProjectCommands;
 class SettingsCommands;
@@ -44,6 +46,7 @@ class TSelvarForm : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   CurveCommands& Curves() const { return *curves_; }
   FollowCommands& Follow() const { return *follow_; }
+  ConsolePanel& Console() const { return *cmdPanel_; }
   ChartView* Chart() const { return chart_; }
   ProjectCommands& Projects() const { return *projects_; }
   SettingsCommands& Settings() const { return *settings_; }
@@ -74,6 +77,7 @@ class TSelvarForm : public QMainWindow {
   FileCommands* files_ = nullptr;
   CurveCommands* curves_ = nullptr;
   FollowCommands* follow_ = nullptr;
+  DetachedWindows* windows_ = nullptr;
   ProjectCommands* projects_ = nullptr;
   SettingsCommands* settings_ = nullptr;
 
@@ -89,7 +93,7 @@ class TSelvarForm : public QMainWindow {
   QLabel* pathLabel2_ = nullptr;
   QLabel* followLabel_ = nullptr;  // the followed run's last time and pace
   QLabel* criteriaLabel_ = nullptr;
-  QFrame* cmdPanel_ = nullptr;
+  ConsolePanel* cmdPanel_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* toolsMenu_ = nullptr;
   QMenu* settingsMenu_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/main/FileCommands.h"
 #include "app/main/LoadController.h"
 #include "app/main/Prompts.h"
+#include "app/output/SaveFlow.h"
 #include "core/output/IniStore.h"
 #include "core/results/ErrorCodes.h"
 
@@ -62,6 +63,8 @@ ProjectCommands::ProjectCommands(AppContext& context, FileCommands& files, QObje
   saveAction_->setEnabled(false);
   connect(&c_, &AppContext::loadFinished, this, &ProjectCommands::OnLoadFinished);
 
+  if (SaveFlow* flow = c_.Saves())
+    flow->SetWriter(SaveMode::P, [this](const SaveTarget& t) { lastSaveOk_ = SaveProject(Q(t.Path())); });
   c_.openProject = [this](const QString& path) { FileOpen2Accept(path); };
   c_.leaveProject = [this] { return LeaveProject(); };
   c_.markProjectModified = [this] { MarkProjectModified(); };
@@ -82,21 +85,25 @@ void ProjectCommands::MarkProjectModified() {
 
 bool ProjectCommands::MayWrite(const QString& path) {
   if (!QFileInfo::exists(path)) return true;
-  return c_.Ask().Confirm("Do you really want to rewrite existing file " + path + "?", false) ==
-         Prompts::Answer::Yes;
+  return c_.Ask().Confirm("Do you really want to rewrite existing file " + path + "?");
 }
 
 bool ProjectCommands::LeaveProject() {
   RunFiles& f = c_.Model().files;
   if (f.ProjectName.empty() || !f.ProjectModified) return true;
-  switch (c_.Ask().Confirm("Save changes to project " + Q(f.ProjectName) + "?", true)) {
+  switch (c_.Ask().ConfirmOrCancel("Save changes to project " + Q(f.ProjectName) + "?")) {
     case Prompts::Answer::Cancel: return false;
     case Prompts::Answer::No: return true;
     case Prompts::Answer::Yes: break;
   }
-  // Under its own name, without a file dialog; the rewrite is still asked.
-  // A project that could not be written is not left.
+  // Under its own name, without a file dialog; the flow still asks before
+  // it rewrites the file. A project that could not be written is not left.
   const QString path = Q(f.ProjectDir + f.ProjectName);
+  if (SaveFlow* flow = c_.Saves()) {
+    lastSaveOk_ = true;
+    flow->FileSaveAs1Accept(SaveMode::P, path, 1);
+    return lastSaveOk_;
+  }
   return !MayWrite(path) || SaveProject(path);
 }
 
@@ -113,13 +120,19 @@ void ProjectCommands::SaveProj1Click() {
   ViewModel& m = c_.Model();
   if (c_.Busy() || !m.Session()) return;
   RunFiles& f = m.files;
+  // The data file's own name with the project's extension: the data file
+  // itself is never proposed for rewriting.
   const QString name = QFileInfo(Q(f.FileName[1])).completeBaseName() + ".tdx";
-  const QString dir = Q(!f.ProjectDir.empty() ? f.ProjectDir : f.OutDir);
-  QString path = c_.Ask().SaveFileName("Save project as...", dir, name, "*.tdx");
+  if (!f.ProjectDir.empty()) f.OutDir = f.ProjectDir;
+  if (SaveFlow* flow = c_.Saves()) {
+    flow->Run(SaveMode::P, name);
+    return;
+  }
+  int filter = 1;
+  QString path = c_.Ask().SaveFileName("Save project as...", Q(f.OutDir), name, {"*.tdx", "*.*"}, filter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += ".tdx";
-  if (!MayWrite(path)) return;
-  SaveProject(path);
+  if (MayWrite(path)) SaveProject(path);
 }
 
 ProjectFile ProjectCommands::Current() const {
@@ -214,7 +227,7 @@ void ProjectCommands::OpenProject() {
     if (d == &d2 && !p.Compare) break;
     if (d->found) continue;
     const QString question = "No such file: " + Q(d->path) + "Would you like to open another file?";
-    if (c_.Ask().Confirm(question, false) != Prompts::Answer::Yes) return;
+    if (!c_.Ask().Confirm(question)) return;
     f.OutDir = projectDir;
     if (QAction* a = c_.Action(d == &d1 ? "Open1" : "Compare1")) a->trigger();
     return;

@@ -46,6 +46,7 @@ class ProjectCommands : public QObject {
   AppContext& c_;
   FileCommands& files_;
   const trendix::AppSettings* settings_ = nullptr;
+  bool lastSaveOk_ = true;  // what the flow's project writer last did
   QAction* openAction_ = nullptr;
   QAction* saveAction_ = nullptr;
   // The project being opened, restored once its files are loaded.

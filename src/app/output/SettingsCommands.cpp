@@ -142,18 +142,17 @@ void SettingsCommands::ApplyOptions(const SessionOptions& chosen) {
   change.view = false;
   c_.Publish(change);
   if (chosen.readMode.mode != before.readMode.mode && m.files.Named) {
-    const Prompts::Answer a = c_.Ask().Confirm(
+    const bool save = c_.Ask().Confirm(
         "To apply new ReadMode settings save current project and open/refresh file again.\n\r"
-        "Would you like to save a project?",
-        false);
-    if (a == Prompts::Answer::Yes)
+        "Would you like to save a project?");
+    if (save)
       if (QAction* save = c_.Action("SaveProj1")) save->trigger();
     if (QAction* refresh = c_.Action("Refresh1")) refresh->trigger();
   }
 }
 
 void SettingsCommands::Defauts1Click() {
-  if (c_.Ask().Confirm("Do you really want to apply default settings?", true) != Prompts::Answer::Yes) return;
+  if (c_.Ask().ConfirmOrCancel("Do you really want to apply default settings?") != Prompts::Answer::Yes) return;
   settings_.FormLeft = settings_.FormTop = 10;
   settings_.FormWidth = settings_.FormHeight = 0;
   settings_.ValFormWidth = 286;

@@ -1,5 +1,7 @@
 #include "app/plot/ChartView.h"
 
+#include "core/session/DetachedPlot.h"
+
 #include <QVBoxLayout>
 
 #include "app/plot/PictureTicker.h"
@@ -161,6 +163,35 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   legendTop_ = m.legend.top;
   plot_->legend->setVisible(m.legend.visible);
   PlaceLegend();
+  plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
+  QCPGraph* points = Series(0);
+  QCPGraph* line = Series(1);
+  points->setLineStyle(QCPGraph::lsNone);
+  points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::red), QBrush(Qt::red), 3));
+  points->setPen(QPen(Qt::red));
+  points->removeFromLegend();
+  line->setPen(QPen(Qt::red, 2));
+  line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  line->removeFromLegend();
+  points->setVisible(true);
+  line->setVisible(true);
+  SetSeriesPoints(0, p.x0, p.y0);
+  SetSeriesPoints(1, p.x1, p.y1);
+  plot_->legend->setVisible(false);
+  QCPAxis* x = plot_->xAxis;
+  QCPAxis* y = plot_->yAxis;
+  x->setLabel(QString::fromStdString(p.xTitle));
+  y->setLabel(QString::fromStdString(p.yTitle));
+  y->setVisible(true);
+  x->setRange(p.xAxis.min, p.xAxis.max);
+  y->setRange(p.yAxis.min, p.yAxis.max);
+  timeTicker_->SetPicture(p.xAxis.format.empty() ? trendix::kPlainAxisFormat : p.xAxis.format);
+  timeTicker_->SetIncrement(p.xAxis.increment);
+  valueTicker_->SetPicture(p.yAxis.format.empty() ? trendix::kPlainAxisFormat : p.yAxis.format);
+  valueTicker_->SetIncrement(p.yAxis.increment);
   plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 

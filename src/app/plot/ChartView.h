@@ -11,6 +11,7 @@
 namespace trendix {
 class ViewModel;
 struct ViewChange;
+struct DetachedPlot;
 }  // namespace trendix
 
 class PictureTicker;
@@ -28,6 +29,10 @@ class ChartView : public QWidget {
   // One sync of the plot with the model, then one queued replot. Points are
   // copied only for the slots the change names.
   void Render(const trendix::ViewModel& model, const trendix::ViewChange& change);
+
+  // A detached plot window's chart: series 0 red circles, series 1 a red
+  // line, the legend hidden.
+  void RenderPlot(const trendix::DetachedPlot& plot);
 
   QCustomPlot* Plot() const { return plot_; }
 

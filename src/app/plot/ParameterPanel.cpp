@@ -293,6 +293,12 @@ void ParameterPanel::SelectRow(int modelRow) {
   listView_->scrollTo(i);
 }
 
+void ParameterPanel::CopyToFindField(const QString& text) {
+  findEdit_->setText(text.toUpper());
+  findEdit_->selectAll();
+  findEdit_->copy();
+}
+
 int ParameterPanel::SelectedRow() const {
   const QModelIndex i = listView_->currentIndex();
   return i.isValid() ? rows_->ModelRow(i.row()) : -1;

@@ -66,6 +66,9 @@ class ParameterPanel : public QWidget {
   void SelectRow(int row);
   int SelectedRow() const;
   ParameterListModel* Rows() const { return rows_; }
+  // "Copy KeyName": the text goes into the find field in upper case (which
+  // runs its search), selected there and copied to the clipboard.
+  void CopyToFindField(const QString& text);
 
  signals:
   void rowTicked(int row, bool ticked);

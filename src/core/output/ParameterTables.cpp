@@ -52,8 +52,8 @@ bool WriteAllParameterTables(LoadedFile& file1, const Catalogue& cat1, const Lis
     if (file2) g2.Load(*file2, maps.ListPar2, q0, q1);
     for (size_t q = q0; q < q1; ++q) {
       const size_t c1 = static_cast<size_t>(maps.ListPar1[q]);
-      const std::string path =
-          (std::filesystem::path(req.outDir) / (cat1.ParStem[c1] + req.extension)).string();
+      const std::string name = q < req.fileNames.size() ? req.fileNames[q] : cat1.ParStem[c1] + req.extension;
+      const std::string path = (std::filesystem::path(req.outDir) / name).string();
       if (file2) {
         PairTableSpec spec;
         spec.name1 = req.fileName1;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/output/TableWriter.h"
 #include "core/results/Catalogue.h"
@@ -12,6 +13,8 @@ namespace trendix {
 struct AllTablesRequest {
   std::string outDir;
   std::string extension;  // ".dat", ".txt" or ""
+  // File names per list row (UniqueTableNames); empty: stem + extension.
+  std::vector<std::string> fileNames;
   bool grapher = false;
   // Compare mode: the two file names of the headers, the time axis written
   // (the longer run's) and, when criteria are valid, RMS and FFT per file-1

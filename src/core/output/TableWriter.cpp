@@ -79,6 +79,9 @@ RowRange ClipRows(std::span<const double> time, double lo, double hi) {
   if (time.empty()) return r;
   const int64_t lastIndex = static_cast<int64_t>(time.size()) - 1;
   const double t0 = time.front(), t1 = time.back();
+  // An axis entirely after the data clips everything away: the table keeps
+  // its header and has no rows (as an integral there is empty).
+  if (lo > t1) return r;
   r.first = (t0 < lo && lo <= t1) ? TimeIndex(time, lo) : 0;
   if (hi >= t0)
     r.last = hi >= t1 ? lastIndex : TimeIndex(time, hi);
@@ -136,10 +139,9 @@ bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std:
       format(r0, 0, n, out);
     }
     file.MaybeFlush();
-    if (progress && !progress(static_cast<int>((r0 + n - rows.first) * 100 / std::max<int64_t>(total, 1)))) {
-      file.Close();
+    // A Cancel leaves no partial table: the old file stays as it was.
+    if (progress && !progress(static_cast<int>((r0 + n - rows.first) * 100 / std::max<int64_t>(total, 1))))
       return false;
-    }
   }
   file.Close();
   return true;

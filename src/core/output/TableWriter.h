@@ -37,7 +37,8 @@ struct ParameterTableSpec {
   bool grapher = false;
 };
 
-// Rows of the "Clip on X-Axis" rule for a bottom axis from lo to hi.
+// Rows of the "Clip on X-Axis" rule for a bottom axis from lo to hi; none
+// when the axis lies entirely after the last time.
 struct RowRange {
   int64_t first = 0;
   int64_t last = -1;
@@ -46,7 +47,8 @@ RowRange ClipRows(std::span<const double> time, double lo, double hi);
 
 // Writers of the program's text tables (CR LF, code page 1251). Each
 // creates (replaces) the file; FileError when it cannot be created or
-// written. WriteSingleTable returns false when progress asked to stop.
+// written. WriteSingleTable returns false when progress asked to stop; the
+// target is then left as it was.
 bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std::span<const double> time,
                       RowRange rows, const ColumnBlockSource& values, const ProgressFn& progress = {});
 void WritePairTable(const std::string& path, const PairTableSpec& spec, std::span<const double> otherTime,

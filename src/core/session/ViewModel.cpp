@@ -761,6 +761,29 @@ ViewChange ViewModel::StopBlink() {
   return c;
 }
 
+// --------------------------------------------------------------- criteria
+
+ViewChange ViewModel::ApplyCriteria(CompareRunResult result) {
+  ViewChange c;
+  if (!session_) return c;
+  SessionData& s = *session_;
+  if (result.ParColor.size() == s.List.ParColor.size()) s.List.ParColor = result.ParColor;
+  s.Criteria = std::move(result);
+  c |= SetSortAbc(true);
+  UpdateCriteriaLine();
+  c.rows = true;
+  return c;
+}
+
+ViewChange ViewModel::ClearCriteria() {
+  ViewChange c;
+  if (!session_) return c;
+  session_->Criteria.reset();
+  UpdateCriteriaLine();
+  c.view = true;
+  return c;
+}
+
 // --------------------------------------------------------------- commands
 
 Availability ViewModel::Commands(bool loading) const {

@@ -217,6 +217,14 @@ class ViewModel {
   // The slot of column `column` of file 1; -1 when it is not drawn.
   int SlotOfColumn(int column) const;
 
+  // --- comparison criteria ---
+  // Takes over a finished grading: red rows for the failed parameters, the
+  // results for the criteria line and the saved tables, the list sorted
+  // alphabetically again.
+  ViewChange ApplyCriteria(CompareRunResult result);
+  // The criteria are no longer valid (the dialog was cancelled).
+  ViewChange ClearCriteria();
+
   // --- commands ---
   Availability Commands(bool loading) const;
 

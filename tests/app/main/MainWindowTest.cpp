@@ -17,6 +17,9 @@
 
 #include "AppFixture.h"
 #include "app/main/TPartForm.h"
+#include "app/plot/DetachedWindows.h"
+#include "app/plot/TPlotForm.h"
+#include "core/util/NumberFormat.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/ReadMode.h"
 #include "core/output/TableWriter.h"
@@ -56,27 +59,73 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Find<QFrame>("CmdPanel")->height(), 14);
     QVERIFY(w.Find<QWidget>("ProgressStrip")->isHidden());
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
-    QCOMPARE(w.Find<QMenu>("FileMenu")->actions().size(), 8);
+    QStringList file;
+    for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
+    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Open Project...", "Save Project...", "Refresh",
+                                "Save as data ...", "Save all data...",
+                                "Convert...", "", "Exit", "Follow the run"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(!w.Action("Difference")->isEnabled());  // only with a compare pair shown
+    QStringList tools;
+    for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
+    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS..."}));
+    for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
   }
 
-  void closedWindowsLeaveTheWindowMenu() {
+  void detachedWindowsAndTheWindowMenu() {
     TestWindow w;
     QMenu* menu = w.Find<QMenu>("WindowMenu");
-    for (const char* t : {"Plot1", "Plot12", "PlotExpr1", "MovieForm"}) menu->addAction(t);
-    w->DetachedWindowClosed({DetachedKind::Plot, 12});
-    w->DetachedWindowClosed({DetachedKind::PlotExpr, 1});
-    w->DetachedWindowClosed({DetachedKind::Plot, 5});  // no such item
-    QStringList left;
-    for (QAction* a : menu->actions()) left << a->text();
-    QCOMPARE(left, (QStringList{"Plot1", "MovieForm"}));
-    w->DetachedWindowClosed({DetachedKind::Movie});
-    w->DetachedWindowClosed({DetachedKind::Plot, 1});
-    QVERIFY(menu->actions().isEmpty());
+    auto items = [&] {
+      QStringList t;
+      for (QAction* a : menu->actions()) t << (a->isSeparator() ? "-" : a->text());
+      return t;
+    };
+    QCOMPARE(items(), (QStringList{"Trendix", "-", "Close all"}));
+    DetachedWindows& windows = *w.Ctx().Windows();
+    const trendix::DetachedPlot plot = trendix::ExpressionPlot(1, {0, 1, 2}, {5, 6, 7});
+    TPlotForm* p1 = windows.Open(DetachedKind::Plot, plot);
+    TPlotForm* p2 = windows.Open(DetachedKind::Plot, plot);
+    TPlotForm* p3 = windows.Open(DetachedKind::Plot, plot);
+    windows.Open(DetachedKind::PlotExpr, plot);
+    QCOMPARE(items(), (QStringList{"Trendix", "Plot1", "Plot2", "Plot3", "PlotExpr1", "-", "Close all"}));
+    QCOMPARE(p2->objectName(), QString("Plot2"));
+    QVERIFY(p1->minimumSize() == QSize(656, 522));
+    // Closing the second keeps the others; the next window is number 4.
+    p2->close();
+    QCOMPARE(items(), (QStringList{"Trendix", "Plot1", "Plot3", "PlotExpr1", "-", "Close all"}));
+    QCOMPARE(windows.Open(DetachedKind::Plot, plot)->windowTitle(), QString("Plot4"));
+    // An item whose caption gained an accelerator mark still finds its window.
+    p1->showMinimized();
+    DetachedWindows::WinClick("&Plot1");
+    QVERIFY(!p1->isMinimized());
+    w->DetachedWindowClosed({DetachedKind::Movie});  // no such item: nothing happens
+    p3->close();
+    QVERIFY(!items().contains("Plot3"));
+  }
+
+  void detachedWindowKeepsItsOwnData() {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "a.res", SelvarLayout::Binary, 0, 4);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    trendix::DetachedPlot plot;
+    plot.varn1 = plot.vart1 = "TEMP";
+    plot.varn2 = plot.vart2 = "Tau";
+    plot.tt = w.Model().Session()->File1.Time;
+    plot.x0 = plot.tt;
+    plot.y0 = {1, 2, 3, 4};
+    plot.UndoZoom();
+    TPlotForm* form = w.Ctx().Windows()->Open(DetachedKind::Plot, plot);
+    // The main window loads another file: the window still draws its copy.
+    QVERIFY(w.Open(path));
+    QCOMPARE(form->Chart()->SeriesValues(0), (std::vector<double>{1, 2, 3, 4}));
+    QCOMPARE(form->Chart()->Plot()->yAxis->range().lower, 0.925);
+    form->ShowPointHint(2, QPoint(100, 100));
+    QCOMPARE(form->findChild<QLabel*>("PointHint")->text(), QString::fromStdString(FormatValueRound(plot.tt[2])));
+    form->close();
   }
 
   void loadsEveryLayoutAndLogsTheFacts_data() {

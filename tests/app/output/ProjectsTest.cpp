@@ -36,7 +36,7 @@ class ProjectsTest : public QObject {
     w.Tick("B", false);  // slot 2 free
     w.Model().options.PlotZoomPct = 35;
     const uint32_t colorC = w.Model().Style(3).color;
-    w.answers.push_back(project);
+    w.prompts->saveAnswers.push_back({project});
     w.Action("SaveProj1")->trigger();
     QVERIFY(QFile::exists(project));
     QCOMPARE(w->windowTitle(), TSelvarForm::BaseTitle() + " view.tdx");
@@ -68,7 +68,7 @@ class ProjectsTest : public QObject {
       TestWindow w;
       QVERIFY(w.Open(data));
       w.Tick("D");
-      w.answers.push_back(project);
+      w.prompts->saveAnswers.push_back({project});
       w.Action("SaveProj1")->trigger();
     }
     // Moved together: the old folder no longer holds the data.
@@ -165,7 +165,7 @@ class ProjectsTest : public QObject {
       TestWindow w;
       QVERIFY(w.Compare(a, b));
       w.Tick("C");
-      w.answers.push_back(project);
+      w.prompts->saveAnswers.push_back({project});
       w.Action("SaveProj1")->trigger();
     }
     const IniStore ini = IniStore::Load(project.toStdString());
@@ -186,7 +186,7 @@ class ProjectsTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(data));
     w.Tick("A");
-    w.answers.push_back(project);
+    w.prompts->saveAnswers.push_back({project});
     w.Action("SaveProj1")->trigger();
     w.Tick("B");
     QVERIFY(w.Model().files.ProjectModified);
@@ -197,7 +197,8 @@ class ProjectsTest : public QObject {
     QCOMPARE(w.prompts->questions, QStringList{"Save changes to project v.tdx?"});
     QCOMPARE(w.dialogTitles.size(), dialogs);
     // Yes saves under its own name (the rewrite is asked), then the file dialog comes.
-    w.prompts->confirmations = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    w.prompts->confirmations = {Prompts::Answer::Yes};
+    w.prompts->confirms = {true};
     w.Files().Open1Click();
     QCOMPARE(w.prompts->questions.last(), "Do you really want to rewrite existing file " + project + "?");
     QCOMPARE(IniStore::Load(project.toStdString()).ReadInteger("Count", "N", 0), 2);
@@ -216,7 +217,7 @@ class ProjectsTest : public QObject {
       TestWindow w;
       QVERIFY(w.Open(data));
       w.Tick("C");
-      w.answers.push_back(project);
+      w.prompts->saveAnswers.push_back({project});
       w.Action("SaveProj1")->trigger();
     }
     {
@@ -241,14 +242,15 @@ class ProjectsTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(data));
     w.Tick("A");
-    w.answers.push_back(QString::fromStdString(project));
+    w.prompts->saveAnswers.push_back({QString::fromStdString(project)});
     w.Action("SaveProj1")->trigger();
     w.Tick("B");
     // Something else now stands where the project was.
     std::filesystem::remove(project);
     std::filesystem::create_directory(project);
     const int dialogs = w.dialogTitles.size();
-    w.prompts->confirmations = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    w.prompts->confirmations = {Prompts::Answer::Yes};
+    w.prompts->confirms = {true};
     w.Files().Open1Click();
     QCOMPARE(w.messages.size(), 1);
     QVERIFY(w.messages[0].contains(QString::fromStdString(project)));
@@ -263,7 +265,7 @@ class ProjectsTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(data));
     w.Tick("A");
-    w.answers.push_back(QString::fromStdString(dir.Path("r.tdx")));
+    w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("r.tdx"))});
     w.Action("SaveProj1")->trigger();
     w.Files().Refresh1Click();
     QVERIFY(w.Wait());

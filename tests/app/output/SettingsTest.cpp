@@ -111,7 +111,7 @@ class SettingsTest : public QObject {
     w->Settings().Attach(ini);
     QVERIFY(w.Open(data));
     w.Tick("A");
-    w.answers.push_back(QString::fromStdString(dir.Path("p.tdx")));
+    w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("p.tdx"))});
     w.Action("SaveProj1")->trigger();
     w.Tick("B");
     w.prompts->confirmations = {Prompts::Answer::Cancel};

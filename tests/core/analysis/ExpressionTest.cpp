@@ -9,6 +9,7 @@
 
 #include "Fixtures.h"
 #include "core/analysis/ExprErrors.h"
+#include "core/analysis/Console.h"
 #include "core/analysis/ExpressionEvaluator.h"
 #include "core/analysis/LexicalAnalyzer.h"
 
@@ -482,6 +483,35 @@ TEST(Expression, AnswerValueOfMatchesTheText) {
     if (a != b && ++mismatches < 5) ADD_FAILURE() << FormatGeneralExtended(x) << ": " << a << " vs " << b;
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Console, CommandsAndAnswers) {
+  FakeParameters params = Model();
+  const std::vector<double> time = {0, 0.5, 1, 1.5, 2};
+  Console console;
+  auto enter = [&](std::vector<std::string> lines, size_t mark = 3) {
+    return console.Enter(console.CommandText(lines), &params, time, mark);
+  };
+  EXPECT_EQ(enter({"2+2"}).line, ">>>> 4");
+  // A command typed over two lines is read as one.
+  EXPECT_EQ(enter({"2+", "3"}).line, ">>>> 5");
+  console.StartLine = 2;  // lines above the start line are not part of the command
+  EXPECT_EQ(enter({"7*", ">>>> 35", "1+1"}).line, ">>>> 2");
+  console.StartLine = 0;
+  EXPECT_EQ(enter({""}).line, ">>>> Exception ESyntaxError: Incorrect symbol at position 1");
+  // A plain name is read at the evaluation index: 0 until a series ran.
+  EXPECT_EQ(enter({"P1*2"}).line, ">>>> 3");
+  const ConsoleAnswer series = enter({"TW(1,2)*2"});
+  EXPECT_TRUE(series.plot);
+  EXPECT_EQ(series.values, (std::vector<double>{-8, -4, 0, 4, 8}));
+  EXPECT_EQ(series.line, ">>>> 4  tau = 1.5");
+  EXPECT_EQ(enter({"P1*2"}).line, ">>>> 11");  // now at the last index
+  // A comparison answers at the first evaluation and fails over time.
+  const ConsoleAnswer cmp = enter({"TW(1,2) > 0"});
+  EXPECT_FALSE(cmp.plot);
+  EXPECT_EQ(cmp.line.rfind(">>>> Exception EConvertError: ", 0), 0u) << cmp.line;
+  // No file: a name is an error, arithmetic still works.
+  EXPECT_EQ(console.Enter("1/4", nullptr, {}, 0).line, ">>>> 0.25");
 }
 
 }  // namespace

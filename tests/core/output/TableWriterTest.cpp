@@ -115,7 +115,7 @@ TEST(SingleTable, ClipRowsFollowsTheBottomAxis) {
       {1.0, 3.0, 1, 3},    // inside
       {0.0, 2.0, 0, 2},    // lo at the first time is not after it
       {2.4, 2.6, 3, 3},    // between samples: the bisection's last probe
-      {5.0, 9.0, 0, 4},    // entirely after the last time
+      {5.0, 9.0, 0, -1},   // entirely after the last time: no rows
       {-9.0, -5.0, 0, 0},  // entirely before the first time
   };
   for (const Case& c : cases) {

@@ -1,0 +1,103 @@
+#include "app/analysis/TFFTForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/main/AppContext.h"
+#include "app/main/Prompts.h"
+
+using namespace trendix;
+
+TFFTForm::TFFTForm(AppContext& context, QWidget* parent) : QDialog(parent), c_(context) {
+  setObjectName("FFTForm");
+  setWindowTitle("FFT input");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto edit = [&](const char* name, const char* label) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    form->addRow(label, e);
+    return e;
+  };
+  fft_ = edit("AFFTEdit", "Fourier Transform Criterion :");
+  rms_ = edit("RMSEdit", "RMS Criterion [%] :");
+  pdc_ = edit("PDCEdit", "Peak Difference Criterion [%] :");
+  filter_ = edit("FilterEdit", "Cut Off :");
+  layout->addLayout(form);
+
+  auto* group = new QGroupBox(this);
+  group->setObjectName("RadioGroup1");
+  auto* groupLayout = new QVBoxLayout(group);
+  orMode_ = new QRadioButton("FFT or RMS", group);
+  orMode_->setObjectName("FftOrRms");
+  andMode_ = new QRadioButton("FFT and RMS", group);
+  andMode_->setObjectName("FftAndRms");
+  groupLayout->addWidget(orMode_);
+  groupLayout->addWidget(andMode_);
+  radioGroup_ = group;
+  layout->addWidget(group);
+
+  doCheck_ = new QCheckBox("Do FFT", this);
+  doCheck_->setObjectName("DoCheck");
+  layout->addWidget(doCheck_);
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("Button1");
+  ok->setDefault(true);  // Enter is OK, Escape Cancel
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("Button2");
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(ok, &QPushButton::clicked, this, &TFFTForm::Button1Click);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(doCheck_, &QCheckBox::clicked, this, &TFFTForm::DoCheckClick);
+  SetTexts(FftInputTexts{});
+}
+
+void TFFTForm::SetTexts(const FftInputTexts& t) {
+  fft_->setText(QString::fromStdString(t.AFFTEdit));
+  rms_->setText(QString::fromStdString(t.RMSEdit));
+  pdc_->setText(QString::fromStdString(t.PDCEdit));
+  filter_->setText(QString::fromStdString(t.FilterEdit));
+  (t.RadioIndex == kFftOrRms ? orMode_ : andMode_)->setChecked(true);
+  doCheck_->setChecked(t.DoCheck);
+  DoCheckClick();
+}
+
+FftInputTexts TFFTForm::Texts() const {
+  FftInputTexts t;
+  t.AFFTEdit = fft_->text().toStdString();
+  t.RMSEdit = rms_->text().toStdString();
+  t.PDCEdit = pdc_->text().toStdString();
+  t.FilterEdit = filter_->text().toStdString();
+  t.RadioIndex = orMode_->isChecked() ? kFftOrRms : kFftAndRms;
+  t.DoCheck = doCheck_->isChecked();
+  return t;
+}
+
+void TFFTForm::DoCheckClick() {
+  const bool on = doCheck_->isChecked();
+  fft_->setEnabled(on);
+  if (!on) orMode_->setChecked(true);
+  radioGroup_->setEnabled(on);
+}
+
+void TFFTForm::Button1Click() {
+  const FftInputResult r = ParseFftInput(Texts(), config_);
+  for (const std::string& m : r.messages) c_.Ask().Inform(QString::fromStdString(m));
+  // Unreadable fields keep their previous values, also when the input failed.
+  config_ = r.config;
+  if (r.ok) accept();
+}

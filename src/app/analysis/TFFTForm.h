@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+#include "core/analysis/FftInput.h"
+
+class AppContext;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+// "FFT input": the thresholds of the comparison criteria. OK parses the four
+// fields in order and shows each message; the dialog stays open until the
+// input is good or the user cancels.
+class TFFTForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFFTForm(AppContext& context, QWidget* parent = nullptr);
+
+  // The dialog's texts (what the settings file keeps).
+  void SetTexts(const trendix::FftInputTexts& t);
+  trendix::FftInputTexts Texts() const;
+  // The thresholds accepted last (the previous values of unreadable fields).
+  const trendix::CriteriaConfig& Config() const { return config_; }
+
+ private:
+  void Button1Click();
+  void DoCheckClick();
+
+  AppContext& c_;
+  trendix::CriteriaConfig config_;
+  QLineEdit* fft_ = nullptr;
+  QLineEdit* rms_ = nullptr;
+  QLineEdit* pdc_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  QRadioButton* orMode_ = nullptr;
+  QRadioButton* andMode_ = nullptr;
+  QWidget* radioGroup_ = nullptr;
+  QCheckBox* doCheck_ = nullptr;
+};

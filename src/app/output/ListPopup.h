@@ -1,0 +1,36 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+
+class AppContext;
+class ParameterPanel;
+class QAction;
+class QMenu;
+
+// The popup menu of the parameter list: "A*Par+B", "F(Par)", "Line
+// Properties" (hidden until their windows exist), "Copy KeyName", "Copy Data
+// to Buffer" and "Copy Tau to Buffer". It acts on the row under the last
+// mouse press (MouseRow); in compare mode the list has no popup.
+class ListPopup : public QObject {
+  Q_OBJECT
+ public:
+  ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent = nullptr);
+
+  QMenu* Menu() const { return menu_; }
+  // A mouse press on the list: the right button opens the menu there.
+  void RowPressed(int row, Qt::MouseButton button, const QPoint& globalPos);
+
+  void KeyNameCopyClick();
+  void CopyDataClick() { CopyDataToClipboard(true); }
+  void CopyTauClick() { CopyDataToClipboard(false); }
+
+ private:
+  void CopyDataToClipboard(bool data);
+
+  AppContext& c_;
+  ParameterPanel& panel_;
+  QMenu* menu_ = nullptr;
+  QAction* scale_ = nullptr;
+  QAction* function_ = nullptr;
+  QAction* lineProps_ = nullptr;
+};
