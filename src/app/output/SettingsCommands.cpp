@@ -12,6 +12,8 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/Prompts.h"
+#include "app/analysis/AnalysisCommands.h"
+#include "app/analysis/TFFTForm.h"
 #include "app/output/TOptForm.h"
 #include "core/results/ErrorCodes.h"
 
@@ -30,6 +32,13 @@ std::vector<ScreenRect> Screens() {
     out.push_back({r.x(), r.y(), r.width(), r.height()});
   }
   return out;
+}
+
+// The criteria dialog, when the window has one.
+TFFTForm* CriteriaForm(AppContext& c) {
+  QWidget* w = c.DialogParent();
+  AnalysisCommands* a = w ? w->findChild<AnalysisCommands*>() : nullptr;
+  return a ? &a->FftForm() : nullptr;
 }
 
 }  // namespace
@@ -81,6 +90,16 @@ void SettingsCommands::Attach(const QString& path) {
   m.options = settings_.options;
   m.options.ShowPairOnSelect = pairOnSelect;
   if (!settings_.LastFileDir.empty()) m.files.OutDir = settings_.LastFileDir;
+  if (TFFTForm* fft = CriteriaForm(c_)) {
+    FftInputTexts t;
+    t.AFFTEdit = settings_.AFFT;
+    t.RMSEdit = settings_.RMS;
+    t.PDCEdit = settings_.PDC;
+    t.FilterEdit = settings_.Filter;
+    t.RadioIndex = settings_.ANDOR == 0 ? kFftOrRms : kFftAndRms;
+    t.DoCheck = settings_.DoFFT;
+    fft->SetTexts(t);
+  }
   ApplyWindow();
   c_.saveSettings = [this] { SaveSettings(); };
   c_.Publish({});
@@ -112,6 +131,15 @@ void SettingsCommands::SaveSettings() {
     settings_.FormTop = full ? g.y() : w->pos().y();
     settings_.FormWidth = std::max(g.width(), kMainMinWidth);
     settings_.FormHeight = std::max(g.height(), kMainMinHeight);
+  }
+  if (TFFTForm* fft = CriteriaForm(c_)) {
+    const FftInputTexts t = fft->Texts();
+    settings_.AFFT = t.AFFTEdit;
+    settings_.RMS = t.RMSEdit;
+    settings_.PDC = t.PDCEdit;
+    settings_.Filter = t.FilterEdit;
+    settings_.ANDOR = t.RadioIndex == kFftOrRms ? 0 : 1;
+    settings_.DoFFT = t.DoCheck;
   }
   const RunFiles& f = m.files;
   settings_.LastFileDir = !f.ProjectName.empty() ? f.ProjectDir : f.CompareMode ? f.FileDir[2] : f.FileDir[1];

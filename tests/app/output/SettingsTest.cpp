@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "app/analysis/TFFTForm.h"
 #include "app/output/SettingsCommands.h"
 #include "app/output/TOptForm.h"
 #include "core/output/IniStore.h"
@@ -69,7 +70,7 @@ class SettingsTest : public QObject {
     const std::string ini = dir.Path("trendix.ini");
     test::WriteBytes(ini,
                      "; kept\r\n[MainForm]\r\nFormTop=4000\r\nFormLeft=5000\r\nFormWidth=3000\r\nFormHeight=900\r\n"
-                     "[Options]\r\nPlotZoom=25\r\nSeekMode=2\r\nSizeLimit=4096\r\nMine=1\r\n[FileDir]\r\nLastFileDir=" +
+                     "[FFTForm]\r\nRMS=7.5\r\n[Options]\r\nPlotZoom=25\r\nSeekMode=2\r\nSizeLimit=4096\r\nMine=1\r\n[FileDir]\r\nLastFileDir=" +
                          dir.Dir().string() + "/\r\n");
     TestWindow w;
     w->Settings().Attach(QString::fromStdString(ini));
@@ -77,6 +78,7 @@ class SettingsTest : public QObject {
     QCOMPARE(o.PlotZoomPct, 25);
     QCOMPARE(o.readMode.mode, ReadModeOption::Auto);
     QCOMPARE(o.readMode.sizeLimitMB, 1536);
+    QCOMPARE(w->findChild<TFFTForm*>()->Texts().RMSEdit, std::string("7.5"));
     // A window from a larger or second screen opens on this one.
     const QRect screen = Screen();
     QVERIFY2(screen.contains(QRect(w->pos(), w->size())),
@@ -88,6 +90,7 @@ class SettingsTest : public QObject {
     QVERIFY(text.rfind("; kept\r\n[MainForm]\r\nFormTop=", 0) == 0);
     QVERIFY(text.find("Mine=1\r\n") != std::string::npos);
     QCOMPARE(IniStore::Load(ini).ReadInteger("Options", "SizeLimit", 0), 1536);
+    QCOMPARE(IniStore::Load(ini).ReadString("FFTForm", "RMS", ""), std::string("7.5"));
   }
 
   void malformedFileIsNamedAndLeftAlone() {
