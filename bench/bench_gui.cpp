@@ -102,6 +102,19 @@ BENCHMARK(BM_StartToFilledList)
     ->UseRealTime()
     ->Iterations(2);
 
+// The list of a file of 1 000 000 parameters (one array key, two records,
+// 16 MB): window created, file named on the command line, list filled.
+void BM_MillionParameterList(benchmark::State& state) {
+  const std::string path = EnsureFile("trendix_gui_1m_params.res", 2, 1000000);
+  for (auto _ : state) {
+    TSelvarForm form(Silent());
+    form.Context().Options().readMode.mode = ReadModeOption::Seek;
+    form.Files().StartWithArguments({QString::fromStdString(path)});
+    if (!WaitForLoad(form) || form.Context().Model().RowCount() != 1000000) state.SkipWithError("load failed");
+  }
+}
+BENCHMARK(BM_MillionParameterList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 void BM_TickParameter(benchmark::State& state) {
   // 10 000 000 records of 4 parameters (400 MB).
   const std::string path = EnsureFile("trendix_gui_10m.res", 10000000, 4);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzDefaults.h"
 #include "core/output/IniStore.h"
 #include "core/output/ProjectDocument.h"
 #include "core/output/SettingsDocument.h"

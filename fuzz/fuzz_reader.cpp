@@ -10,6 +10,7 @@
 #include "core/results/ErrorCodes.h"
 #include "core/results/LoadLog.h"
 #include "core/results/ResultLoader.h"
+#include "FuzzDefaults.h"
 
 using namespace trendix;
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/analysis/TimeAxes.h"
+#include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/LoadLog.h"
 #include "core/results/ResultLoader.h"
@@ -9,8 +11,12 @@
 
 namespace trendix::cli {
 
+void CheckInput(const std::string& path) {
+  CheckInputFile(path, FileKind(path) == FileType::TextTable ? kDatAccessError : kSelvarAccessError);
+}
+
 CliFile LoadForCli(const std::string& path, bool seek) {
-  if (!std::filesystem::exists(path)) throw CodedError(kSelvarMissing);
+  CheckInput(path);
   CliFile out;
   if (FileKind(path) == FileType::TextTable) {
     std::string detail;
@@ -34,6 +40,11 @@ CliFile LoadForCli(const std::string& path, bool seek) {
   out.layout = out.file.OldSegmented ? "oldfortran" : out.file.MarkerLen == 0 ? "binary" : "unformatted";
   if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
   return out;
+}
+
+void RequireTimeAxis(const LoadedFile& f) {
+  const std::string problem = TimeAxisProblem(f.Time);
+  if (!problem.empty()) throw FileError(f.path, "Invalid time axis: " + problem);
 }
 
 Catalogue CatalogueOf(const CliFile& c) { return BuildCatalogue(false, c.file); }

@@ -42,14 +42,6 @@ CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
   return r.config;
 }
 
-// Three decimals, as the criteria panel above the chart shows them.
-std::string Rounded3(double x) {
-  if (std::isnan(x)) return "NaN";
-  // Past about 1e305 the scaled value overflows; such a value has no
-  // decimals left to round.
-  const double r = RoundHalfEven(x * 1000.0) / 1000.0;
-  return FormatGeneral(std::isfinite(r) ? r : x);
-}
 
 const char* Verdict(int32_t flag) {
   if (flag < 0) return "pass";
@@ -71,7 +63,7 @@ int RunCompareCommand(const Args& args) {
     // An old segmented file is read through a temporary converted copy, which
     // is gone by the time its columns are wanted.
     for (const std::string& p : {path1, path2}) {
-      if (!std::filesystem::exists(p)) throw CodedError(kSelvarMissing);
+      CheckInput(p);
       const LayoutInfo li = DetectLayout(p);
       if (li.code == 0 && li.oldSegmented) throw CodedError(kOldFortranInSeek);
     }
@@ -80,6 +72,8 @@ int RunCompareCommand(const Args& args) {
   const CliFile c2 = LoadForCli(path2, seek);
   const LoadedFile& f1 = c1.file;
   const LoadedFile& f2 = c2.file;
+  RequireTimeAxis(f1);
+  RequireTimeAxis(f2);
 
   const TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
   if (axes.code != 0) throw CodedError(axes.code);
@@ -125,7 +119,7 @@ int RunCompareCommand(const Args& args) {
     for (int i = 0; i < maps.ListCount; ++i) {
       const SeriesGrade& g = res.Grades[static_cast<size_t>(i)];
       std::cout << (g.Failed() ? "* " : "  ") << Pad(cat1.ParName[maps.ListPar1[i]], width) << "  "
-                << Pad(Rounded3(g.rms), 12) << "  " << Pad(Rounded3(g.fft), 12) << "  " << Verdict(g.flag) << "\n";
+                << Pad(FormatCriteriaValue(g.rms), 12) << "  " << Pad(FormatCriteriaValue(g.fft), 12) << "  " << Verdict(g.flag) << "\n";
     }
     std::cout << "\n" << res.LogLine << "\n";
   }

@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "CliArgs.h"
+#include "CliFiles.h"
 #include "Commands.h"
 #include "core/results/Catalogue.h"
 #include "core/results/ConvertCommand.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/TextDataReader.h"
+#include "core/util/TextEscape.h"
 
 namespace trendix::cli {
 
@@ -21,10 +23,10 @@ int RunConvert(const Args& args) {
     std::string detail;
     const int code = ReadTextData(in, table, &detail);
     if (code > 0) throw CodedError(code, detail);
-    WriteTableAsBinary(table, out);
-  } else if (!std::filesystem::exists(in)) {
-    throw CodedError(kSelvarMissing);
-  } else if (!ConvertOldLayoutFile(in, out)) {
+    for (const ColumnRename& r : WriteTableAsBinary(table, out))
+      std::cerr << "renamed column " << r.column << ": \"" << EscapedText(r.from) << "\" is written as \""
+                << EscapedText(r.to) << "\"\n";
+  } else if (CheckInput(in); !ConvertOldLayoutFile(in, out)) {
     throw std::runtime_error(in + " is neither an old-layout Selvar file nor a text table: nothing to convert");
   }
   std::cout << kConvertedMessage << "\n";

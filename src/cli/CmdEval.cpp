@@ -1,4 +1,8 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,33 @@ struct EvalOptions {
   long long index = 0;
   bool series = false;
   bool seek = false;
+  std::string exprFile;  // --file PATH; "-" is standard input
 };
+
+// An expression longer than one argument allows (128 KB) comes from a file
+// or standard input. Line ends and tabs are blanks to the expression.
+std::string ReadExpression(const std::string& path) {
+  constexpr size_t kMaxBytes = 64u << 20;
+  std::string text;
+  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) throw std::runtime_error("Cannot open the expression file (" + std::string(std::strerror(errno)) + "): " + path);
+  char buf[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (text.size() > kMaxBytes) {
+      if (f != stdin) std::fclose(f);
+      throw std::runtime_error("The expression is longer than 64 MB: " + (path == "-" ? "standard input" : path));
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  if (f != stdin) std::fclose(f);
+  if (failed) throw std::runtime_error("Cannot read the expression: " + (path == "-" ? "standard input" : path));
+  for (char& ch : text)
+    if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 // Expressions may begin with "-" ("-P1*2"), so only the command's own
 // options are taken as options; everything else is positional.
@@ -33,6 +63,13 @@ EvalOptions ParseEvalArgs(const Args& args) {
       o.series = true;
     } else if (a == "--seek") {
       o.seek = true;
+    } else if (a == "--file" || a.rfind("--file=", 0) == 0) {
+      if (a == "--file") {
+        if (i + 1 >= args.size()) throw UsageError("option --file needs a value");
+        o.exprFile = args[++i];
+      } else {
+        o.exprFile = a.substr(7);
+      }
     } else if (a == "--index" || a.rfind("--index=", 0) == 0) {
       if (a == "--index") {
         if (i + 1 >= args.size()) throw UsageError("option --index needs a value");
@@ -53,7 +90,8 @@ EvalOptions ParseEvalArgs(const Args& args) {
 
 int RunEval(const Args& args) {
   const EvalOptions o = ParseEvalArgs(args);
-  if (o.positional.size() != 2) throw UsageError("eval needs FILE and EXPR");
+  const size_t wanted = o.exprFile.empty() ? 2 : 1;
+  if (o.positional.size() != wanted) throw UsageError("eval needs FILE and EXPR (or --file PATH)");
   const CliFile c = LoadForCli(o.positional[0], o.seek);
   const LoadedFile& f = c.file;
   if (o.index < 0 || o.index >= f.Records())
@@ -63,7 +101,10 @@ int RunEval(const Args& args) {
   TLoadedParameters params(f, cat.ParName, cat.SortOrder, maps.ListCount);
   TExpressionEvaluator ev(&params);
   ev.EvalTimeIndex = static_cast<int32_t>(o.index);
-  const std::string& text = o.positional[1];
+  // "-" alone is no expression: it names standard input.
+  const std::string text = !o.exprFile.empty()        ? ReadExpression(o.exprFile)
+                           : o.positional[1] == "-" ? ReadExpression("-")
+                                                    : o.positional[1];
   const auto k = static_cast<size_t>(o.index);
   try {
     if (o.series) {

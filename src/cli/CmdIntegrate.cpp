@@ -18,6 +18,7 @@ int RunIntegrate(const Args& args) {
   if (names.empty()) throw UsageError("integrate needs --param NAME");
   const CliFile c = LoadForCli(a.Positional()[0], a.Flag("--seek"));
   const LoadedFile& f = c.file;
+  RequireTimeAxis(f);
   const Catalogue cat = CatalogueOf(c);
   // The visible range defaults to the whole time axis.
   const double ax = a.Real("--from", f.Time.front());

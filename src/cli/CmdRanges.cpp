@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Json.h"
 #include "core/output/FileExport.h"
+#include "core/util/ColumnLimits.h"
 
 namespace trendix::cli {
 
@@ -17,7 +18,7 @@ void SeekLimits(LoadedFile& f, int32_t parCount) {
   const size_t cols = static_cast<size_t>(parCount);
   std::vector<int> columns(cols);
   for (size_t c = 0; c < cols; ++c) columns[c] = static_cast<int>(c);
-  std::vector<double> mn(cols, 1e12), mx(cols, -1e20);
+  std::vector<RunningLimits> limits(cols);
   const ColumnBlockSource source = FileColumnSource(f, columns);
   const int64_t rows = f.Records();
   const int64_t block = std::max<int64_t>(1, (1 << 20) / std::max<int64_t>(parCount, 1));
@@ -27,15 +28,11 @@ void SeekLimits(LoadedFile& f, int32_t parCount) {
     const size_t n = static_cast<size_t>(std::min(block, rows - r0));
     for (size_t c = 0; c < cols; ++c) spans[c] = {buf.data() + c * n, n};
     source(r0, spans);
-    for (size_t c = 0; c < cols; ++c)
-      for (double v : spans[c]) {
-        mn[c] = v < mn[c] ? v : mn[c];
-        mx[c] = v > mx[c] ? v : mx[c];
-      }
+    for (size_t c = 0; c < cols; ++c) limits[c].Add(spans[c]);
   }
   for (size_t c = 0; c < cols; ++c) {
-    f.ParMin[c] = mn[c];
-    f.ParMax[c] = 1.05 * mx[c] - 0.05 * mn[c];
+    f.ParMin[c] = limits[c].min;
+    f.ParMax[c] = limits[c].Top();
   }
 }
 

@@ -23,7 +23,7 @@ const Command kCommands[] = {
      "export FILE -o OUT [--param NAME]... [--grapher] [--shift SEC] [--from T0] [--to T1] [--seek]",
      RunExport},
     {"convert", "convert IN OUT", RunConvert},
-    {"eval", "eval FILE EXPR [--index K] [--series] [--seek]", RunEval},
+    {"eval", "eval FILE EXPR|-|--file PATH [--index K] [--series] [--seek]", RunEval},
     {"integrate", "integrate FILE --param NAME... [--from A] [--to B] [--seek]", RunIntegrate},
     {"tail", "tail FILE [--param NAME]... [--interval S]", RunTail},
 };

@@ -106,5 +106,25 @@ TEST(CliIntegrate, IntegralOverTheRange) {
   }
 }
 
+// An expression past the 128 KB a single argument may hold comes from
+// standard input or a file; line ends are blanks.
+TEST(CliEval, ExpressionFromStandardInputOrAFile) {
+  TempDir dir;
+  const std::string f = test::MakeFile(dir, "m", SelvarLayout::Binary, 0, 5);
+  std::string sum;
+  for (int i = 0; i < 20000; ++i) sum += "TEMP - 997 + \n";  // about 280 KB
+  sum += "1\n";
+  auto run = RunCli(TRENDIX_CLI, {"eval", f, "-", "--index", "2"}, sum);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "20001\n");
+  test::WriteBytes(dir.Path("e.txt"), sum);
+  run = RunCli(TRENDIX_CLI, {"eval", f, "--file", dir.Path("e.txt"), "--index", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "20001\n");
+  run = RunCli(TRENDIX_CLI, {"eval", f, "--file", dir.Path("none.txt")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("none.txt"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace trendix

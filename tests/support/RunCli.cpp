@@ -22,13 +22,20 @@ std::string Slurp(const std::string& path) {
 }
 }  // namespace
 
-CliRun RunCli(const std::string& cli, const std::vector<std::string>& args) {
+CliRun RunCli(const std::string& cli, const std::vector<std::string>& args, const std::string& input) {
   char outName[] = "/tmp/trendix-cli-out-XXXXXX";
   char errName[] = "/tmp/trendix-cli-err-XXXXXX";
+  char inName[] = "/tmp/trendix-cli-in-XXXXXX";
   const int outFd = ::mkstemp(outName);
   const int errFd = ::mkstemp(errName);
+  const int inFd = ::mkstemp(inName);
+  ::unlink(inName);
+  if (!input.empty() && ::write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    throw std::runtime_error("cannot write the standard input of " + cli);
+  ::lseek(inFd, 0, SEEK_SET);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, inFd, 0);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   std::vector<std::string> all = {cli};
@@ -45,6 +52,7 @@ CliRun RunCli(const std::string& cli, const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   ::close(outFd);
   ::close(errFd);
+  ::close(inFd);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = Slurp(outName);
   run.err = Slurp(errName);

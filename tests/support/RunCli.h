@@ -10,7 +10,8 @@ struct CliRun {
   std::string err;
 };
 
-// Runs the built trendix-cli with the arguments (no shell involved).
-CliRun RunCli(const std::string& cli, const std::vector<std::string>& args);
+// Runs the built trendix-cli with the arguments (no shell involved);
+// `input` is its standard input.
+CliRun RunCli(const std::string& cli, const std::vector<std::string>& args, const std::string& input = {});
 
 }  // namespace trendix::test

@@ -1,6 +1,7 @@
 #include "core/analysis/AxisRules.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -24,9 +25,11 @@ bool ExponentAbove(double x, int limit) { return x == 0 || TruncLog10(x) > limit
 AxisRange SetAxisRange(double hi, double lo, int axisDivisions) {
   AxisRange r;  // opened to the open limits first
   if (std::fabs(hi) > 1e-9 && std::fabs(hi - lo) < 1e-9) {
-    // A flat range is widened so a constant curve still gets a visible band.
-    hi = hi + std::fabs(hi);
-    lo = lo - std::fabs(lo);
+    // A flat range is widened so a constant curve still gets a visible band;
+    // near the largest doubles the band ends at the largest finite value.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    hi = std::min(hi + std::fabs(hi), kMax);
+    lo = std::max(lo - std::fabs(lo), -kMax);
   }
   // Inverted, NaN or infinite ends (a diverged run): the axis keeps the
   // open limits; an infinite end has no exponent to test.
@@ -43,13 +46,15 @@ AxisRange SetAxisRange(double hi, double lo, int axisDivisions) {
 
 double NiceIncrement(int n, double hi, double lo) {
   if (n < 1) return 0;
-  const double d = (hi - lo) / n;
+  // Divided first: the span of two ends near the largest doubles overflows.
+  const double d = hi / n - lo / n;
   // The search for the decade would never end for an infinite or NaN step.
   if (!std::isfinite(d)) return 0;
   double e = 1e-5;
   do {
     e = 10 * e;
   } while (!(e > d));
+  if (!std::isfinite(e)) return d;  // a step past 1e308 has no decade above it
   const double f = e / 10;
   return std::fabs(f * RoundHalfEven(d / f));
 }

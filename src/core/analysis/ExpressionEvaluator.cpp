@@ -1,5 +1,8 @@
 #include "core/analysis/ExpressionEvaluator.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -26,8 +29,9 @@ std::string UpperAscii(std::string s) {
 // steps that repeat the evaluation at other time indices.
 class Parser {
  public:
-  Parser(TLexicalAnalyzer& lex, TParameterSource* source, int32_t timeIndex, std::vector<TExprStep>* code)
-      : lex_(lex), source_(source), timeIndex_(timeIndex), code_(code) {}
+  Parser(TLexicalAnalyzer& lex, TParameterSource* source, const ParameterNameIndex* names, int32_t timeIndex,
+         std::vector<TExprStep>* code)
+      : lex_(lex), source_(source), names_(names), timeIndex_(timeIndex), code_(code) {}
 
   std::string Statement() {
     const long double a = Expression();
@@ -148,7 +152,9 @@ class Parser {
 
   long double Identifier(const TLexeme& t) {
     int32_t k = 0;
-    if (source_)
+    if (source_ && names_)
+      k = names_->Find(UpperAscii(t.Lexeme));
+    else if (source_)
       FindParameter(UpperAscii(t.Lexeme), k, *source_);
     else
       k = -1;
@@ -162,6 +168,7 @@ class Parser {
   static constexpr int kMaxDepth = 1000;
   TLexicalAnalyzer& lex_;
   TParameterSource* source_;
+  const ParameterNameIndex* names_;
   int32_t timeIndex_;
   std::vector<TExprStep>* code_;
   int depth_ = 0;
@@ -354,6 +361,41 @@ void FindParameter(const std::string& Name, int32_t& Pos, int32_t ListCount, std
   Pos = -1;
 }
 
+void ParameterNameIndex::Reset(const TParameterSource* params) {
+  source_ = params;
+  built_ = false;
+  sorted_.clear();
+  memo_.clear();
+}
+
+void ParameterNameIndex::Build(const TParameterSource& params) {
+  Reset(&params);
+  Index();
+}
+
+void ParameterNameIndex::Index() const {
+  built_ = true;
+  const TParameterSource& params = *source_;
+  const int32_t n = params.ListCount();
+  sorted_.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int32_t k = 0; k < n; ++k) sorted_.push_back({params.ParName(params.SortOrder(k)), k});
+  std::sort(sorted_.begin(), sorted_.end());
+}
+
+int32_t ParameterNameIndex::Find(const std::string& name) const {
+  if (!source_) return -1;
+  if (!built_) Index();
+  if (auto it = memo_.find(name); it != memo_.end()) return it->second;
+  // Every name that begins with `name` follows it in byte order; the
+  // earliest list position among them is the one a scan would meet first.
+  int32_t best = -1;
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::pair<std::string_view, int32_t>{name, INT32_MIN});
+  for (; it != sorted_.end() && it->first.starts_with(name); ++it)
+    if (best < 0 || it->second < best) best = it->second;
+  memo_.emplace(name, best);
+  return best;
+}
+
 void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource& Params) {
   for (int32_t k = std::max(Pos, 0); k < Params.ListCount(); ++k) {
     if (Params.ParName(Params.SortOrder(k)).compare(0, Name.size(), Name) == 0) {
@@ -365,9 +407,14 @@ void FindParameter(const std::string& Name, int32_t& Pos, const TParameterSource
 }
 
 std::string TExpressionEvaluator::EvaluateExpression(const std::string& Expr) {
+  names_.Reset(source_);
+  return EvaluateOnce(Expr);
+}
+
+std::string TExpressionEvaluator::EvaluateOnce(const std::string& Expr) {
   TLexicalAnalyzer lex(Expr);
   if (lex.SeriesFlag()) ExprSeriesFlag = true;
-  Parser parser(lex, source_, EvalTimeIndex, nullptr);
+  Parser parser(lex, source_, &names_, EvalTimeIndex, nullptr);
   return parser.Statement();
 }
 
@@ -383,7 +430,8 @@ ReArray TExpressionEvaluator::EvaluateSeries(const std::string& Expr) {
   TLexicalAnalyzer lex(Expr);
   if (lex.SeriesFlag()) ExprSeriesFlag = true;
   std::vector<TExprStep> code;
-  Parser parser(lex, source_, 0, &code);
+  names_.Reset(source_);
+  Parser parser(lex, source_, &names_, 0, &code);
   v[0] = AnswerValue(parser.Statement());
   std::vector<long double> stack(code.size() + 1);
   for (int32_t k = 1; k < count; ++k) {
@@ -397,9 +445,10 @@ ReArray TExpressionEvaluator::EvaluateSeriesRetokenizing(const std::string& Expr
   const int64_t count = source_ ? source_->TimeCount() : 0;
   if (count > std::numeric_limits<int32_t>::max()) throw ERangeError();
   ReArray v(static_cast<size_t>(count));
+  names_.Reset(source_);
   for (int32_t k = 0; k < count; ++k) {
     EvalTimeIndex = k;
-    v[static_cast<size_t>(k)] = AnswerValue(EvaluateExpression(Expr));
+    v[static_cast<size_t>(k)] = AnswerValue(EvaluateOnce(Expr));
   }
   return v;
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/analysis/LexicalAnalyzer.h"
@@ -19,6 +21,28 @@ struct TExprStep {
   TLexemeType op = ltEnd;
   int32_t column = 0;
   long double number = 0;
+};
+
+// The names of a parameter source sorted once, for the prefix search of
+// FindParameter without a scan per name: Find(name) is the first list
+// position whose name begins with `name` (case-sensitive), or -1. Answers
+// are remembered, so a name used many times costs one search. It refers to
+// the source's names, which must not change while it is used: the
+// evaluator resets it at the start of every evaluation.
+class ParameterNameIndex {
+ public:
+  // Forgets everything; the first Find() indexes `params` (none: -1).
+  void Reset(const TParameterSource* params);
+  void Build(const TParameterSource& params);
+  int32_t Find(const std::string& name) const;
+
+ private:
+  void Index() const;
+
+  const TParameterSource* source_ = nullptr;
+  mutable bool built_ = false;
+  mutable std::vector<std::pair<std::string_view, int32_t>> sorted_;
+  mutable std::unordered_map<std::string, int32_t> memo_;
 };
 
 // The expression language over the parameters of file 1. Evaluation state
@@ -50,7 +74,11 @@ class TExpressionEvaluator {
   ReArray EvaluateSeriesRetokenizing(const std::string& Expr);
 
  private:
+  std::string EvaluateOnce(const std::string& Expr);
+
   TParameterSource* source_;
+  // Names indexed once per evaluation (a series included), on first use.
+  ParameterNameIndex names_;
 };
 
 // Prefix search of a name over the list positions Pos .. ListCount-1 in

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/results/ErrorCodes.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 
@@ -37,6 +38,17 @@ TimeAxes CompareTimeAxes(const ReArray& time1, const ReArray& time2) {
   t.CommonTime = firstEndsLater ? time2 : time1;
   t.OtherTime = firstEndsLater ? time1 : time2;
   return t;
+}
+
+std::string TimeAxisProblem(const ReArray& time) {
+  for (size_t r = 0; r < time.size(); ++r) {
+    if (!std::isfinite(time[r]))
+      return "the time of record " + std::to_string(r + 1) + " is not finite (" + FormatGeneral(time[r]) + ")";
+    if (r > 0 && time[r] < time[r - 1])
+      return "the times do not increase: record " + std::to_string(r + 1) + " (" + FormatGeneral(time[r]) +
+             ") lies before record " + std::to_string(r) + " (" + FormatGeneral(time[r - 1]) + ")";
+  }
+  return {};
 }
 
 }  // namespace trendix

@@ -16,6 +16,11 @@ struct TimeAxes {
   ReArray OtherTime;     // the other file's axis
 };
 
+// What is wrong with a file's time axis, "" when nothing is: a time that
+// is not finite, or one that falls below the time before it, named by its
+// record (1-based). Equal neighbours are allowed.
+std::string TimeAxisProblem(const ReArray& time);
+
 // SameTime: the first times, the record counts, the last times and then
 // every pair of times from the start agree (times within 1e-5).
 bool SameTimeAxes(const ReArray& time1, const ReArray& time2, int& code);

@@ -28,20 +28,32 @@ const char* TauHead(bool grapher, bool narrow) {
 }
 
 // A name as the header writes it: code page 1251, blanks and control
-// characters trimmed at both ends, quoted for Grapher.
-std::string HeaderName(const std::string& utf8, bool grapher) {
+// characters trimmed at both ends, quoted for Grapher. Ordinary names stand
+// as they are; the rest is written so that the table reads back with one
+// name per column: a control byte inside a name becomes "_", a double quote
+// "'", a name holding a blank is quoted, and an empty name is called by its
+// column ("Column_3").
+std::string HeaderName(const std::string& utf8, bool grapher, size_t column) {
   const std::string raw = Utf8ToCp1251(utf8);
   size_t b = 0, e = raw.size();
   while (b < e && static_cast<unsigned char>(raw[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(raw[e - 1]) <= ' ') --e;
   std::string n = raw.substr(b, e - b);
-  return grapher ? "\"" + n + "\"" : n;
+  bool blank = false;
+  for (char& ch : n) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (u < ' ' || u == 0x7F) ch = '_';
+    if (ch == '"') ch = '\'';
+    blank = blank || ch == ' ';
+  }
+  if (n.empty()) n = "Column_" + std::to_string(column);
+  return grapher || blank ? "\"" + n + "\"" : n;
 }
 
 // One column head of a table: the name, blanks up to 15 characters, and
 // three blanks.
-void AppendHead(std::string& out, const std::string& utf8, bool grapher) {
-  const std::string n = HeaderName(utf8, grapher);
+void AppendHead(std::string& out, const std::string& utf8, bool grapher, size_t column) {
+  const std::string n = HeaderName(utf8, grapher, column);
   out += n;
   if (n.size() < 15) out.append(15 - n.size(), ' ');
   out += "   ";
@@ -95,7 +107,7 @@ bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std:
   TextFileOut file(path);
   std::string& out = file.Buffer();
   out += TauHead(spec.grapher, false);
-  for (const std::string& name : spec.names) AppendHead(out, name, spec.grapher);
+  for (size_t c = 0; c < spec.names.size(); ++c) AppendHead(out, spec.names[c], spec.grapher, c + 1);
   out += kEol;
 
   const size_t cols = spec.names.size();
@@ -151,8 +163,8 @@ void WritePairTable(const std::string& path, const PairTableSpec& spec, std::spa
                     std::span<const double> curve1, std::span<const double> curve2) {
   TextFileOut file(path);
   std::string& out = file.Buffer();
-  const std::string name1 = HeaderName(spec.name1, spec.grapher);
-  const std::string name2 = HeaderName(spec.name2, spec.grapher);
+  const std::string name1 = HeaderName(spec.name1, spec.grapher, 1);
+  const std::string name2 = HeaderName(spec.name2, spec.grapher, 2);
   const std::string p(name1.size() < 15 ? 15 - name1.size() : 0, ' ');
   std::string head = TauHead(spec.grapher, spec.perParameter);
   if (spec.criteriaReady) {
@@ -188,7 +200,7 @@ void WriteParameterTable(const std::string& path, const ParameterTableSpec& spec
   TextFileOut file(path);
   std::string& out = file.Buffer();
   out += TauHead(spec.grapher, true);
-  AppendHead(out, spec.name, spec.grapher);
+  AppendHead(out, spec.name, spec.grapher, 1);
   out += kEol;
   const size_t rows = std::min(time.size(), values.size());
   for (size_t s = 0; s < rows; ++s) {

@@ -19,6 +19,14 @@ namespace {
 
 std::string OsMessage(int err) { return std::strerror(err); }
 
+const char* NotRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a directory";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+  return "is not a regular file";
+}
+
 // A mapped page whose file was cut raises SIGBUS; while a thread visits a
 // mapping, the handler jumps back to it instead of ending the program.
 thread_local sigjmp_buf* tActiveMapping = nullptr;
@@ -53,7 +61,9 @@ void InstallBusHandler() {
 }  // namespace
 
 BlockFile::BlockFile(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO named as the file must not block the open; it is
+  // refused below with everything else that is not a regular file.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw FileError(path, "Cannot open file (" + OsMessage(errno) + ")");
   struct stat st{};
   if (::fstat(fd_, &st) != 0) {
@@ -61,9 +71,9 @@ BlockFile::BlockFile(const std::string& path) : path_(path) {
     ::close(fd_);
     throw FileError(path, "Cannot examine file (" + OsMessage(err) + ")");
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd_);
-    throw FileError(path, "Cannot open file (is a directory)");
+    throw FileError(path, "Cannot open file (" + std::string(NotRegularReason(st.st_mode)) + ")");
   }
   size_ = st.st_size;
 }
@@ -143,6 +153,17 @@ int64_t FileSizeOf(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) throw FileError(path, "Cannot examine file (" + OsMessage(errno) + ")");
   return st.st_size;
+}
+
+void CheckInputFile(const std::string& path, int accessCode) {
+  struct stat st{};
+  if (path.empty()) throw CodedError(accessCode, "the file name is empty");
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) throw CodedError(kSelvarMissing);
+    throw CodedError(accessCode, OsMessage(err) + ": " + path);
+  }
+  if (!S_ISREG(st.st_mode)) throw CodedError(accessCode, path + " " + NotRegularReason(st.st_mode));
 }
 
 }  // namespace trendix

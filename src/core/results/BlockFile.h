@@ -44,6 +44,13 @@ class BlockFile {
   int64_t size_ = 0;
 };
 
+// Examines a file named for reading before anything opens it: a name that
+// reaches nothing throws CodedError(kSelvarMissing); one that cannot be
+// examined (a symbolic link loop, a name too long, no permission) or is not
+// a regular file (a FIFO, a device, a folder) throws CodedError(accessCode)
+// with the reason and the name.
+void CheckInputFile(const std::string& path, int accessCode);
+
 // The size of a file in bytes (FileError when it cannot be examined).
 int64_t FileSizeOf(const std::string& path);
 

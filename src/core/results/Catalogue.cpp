@@ -1,10 +1,10 @@
 #include "core/results/Catalogue.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/results/CatalogueKeys.h"
 #include "core/results/ErrorCodes.h"
@@ -14,16 +14,6 @@
 namespace trendix {
 
 namespace {
-
-// The first byte of a raw field, then the bytes up to, not including, the
-// first blank or NUL: a key whose field starts with a blank keeps that blank
-// and the word after it. A NUL in front means the field is empty.
-std::string FieldText(const std::string& field) {
-  if (field.empty() || field[0] == '\0') return {};
-  size_t n = 1;
-  while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
-  return field.substr(0, n);
-}
 
 // A plain decimal integer as the name rule writes it ("0", "12", "-3").
 bool IsPlainInteger(std::string_view s, int32_t& value) {
@@ -105,7 +95,7 @@ KeyParts SplitKeyText(const std::string& text, size_t lastChar) {
   return p;
 }
 
-KeyParts KeyPartsUtf8(const std::string& raw) {
+KeyParts KeyPartsUtf8(std::string_view raw) {
   // "(" and "," are single bytes in both encodings, so only the width of
   // the last character differs.
   const std::string text = Cp1251ToUtf8(raw);
@@ -132,16 +122,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
   std::vector<KeyLayout> keys;
   if (keyCount <= 0) return keys;
   const int32_t m = file.IndexLen / keyCount;
-  if (static_cast<int64_t>(file.IndexTable.size()) < int64_t{keyCount} * m + 1)
-    throw FileError(file.path, "Invalid Selvar header: the key index table is shorter than its length");
-  const int64_t total = KeyColumnTotal(file.IndexTable, keyCount, file.IndexLen);
-  if (total < 0)
-    throw FileError(file.path, "Invalid Selvar header: the key index table has " + std::to_string(m) +
-                                   " integers per key and so no index ranges");
-  const int64_t room = int64_t{file.ValueCount} - 1;
-  if (total > room)
-    throw FileError(file.path, "Invalid Selvar header: the keys describe more columns than the " +
-                                   std::to_string(room) + " a record holds");
+  CheckKeyIndex(file.path, file.IndexTable, keyCount, file.IndexLen, file.ValueCount);
   keys.resize(static_cast<size_t>(keyCount));
   int64_t first = 0;
   for (int32_t n = 0; n < keyCount; ++n) {
@@ -157,7 +138,7 @@ std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
   return keys;
 }
 
-std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts) {
+std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts) {
   std::vector<int32_t> order(rawTexts.size());
   std::iota(order.begin(), order.end(), 0);
   // Ordinal on the code page bytes; equal texts keep file order.
@@ -166,18 +147,32 @@ std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts) {
   return order;
 }
 
-std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n) {
+namespace {
+
+// The first byte of a raw field, then the bytes up to, not including, the
+// first blank or NUL: a key whose field starts with a blank keeps that blank
+// and the word after it. A NUL in front means the field is empty.
+std::string_view FieldView(const std::string& field) {
+  if (field.empty() || field[0] == '\0') return {};
+  size_t n = 1;
+  while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
+  return std::string_view(field).substr(0, n);
+}
+
+// KeyText without a copy: a view into the key's stored text.
+std::string_view KeyTextView(int fileKind, const std::vector<StrType>& keyNames, int n) {
   if (n < 1 || static_cast<size_t>(n) >= keyNames.size() || keyNames.size() < 2) return {};
   const StrType& first = keyNames[1];
   const StrType& key = keyNames[static_cast<size_t>(n)];
-  if (fileKind == 2) {
-    std::string text;
-    if (!first.st60.empty()) text = key.st60;
-    if (!first.st40.empty()) text = key.st40;
-    return text;
-  }
-  if (!first.st60.empty() && first.st60[0] != '\0') return FieldText(key.st60);
-  return FieldText(key.st40);
+  if (fileKind == 2) return !first.st40.empty() ? key.st40 : !first.st60.empty() ? key.st60 : std::string_view();
+  if (!first.st60.empty() && first.st60[0] != '\0') return FieldView(key.st60);
+  return FieldView(key.st40);
+}
+
+}  // namespace
+
+std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n) {
+  return std::string(KeyTextView(fileKind, keyNames, n));
 }
 
 IndexStruct IndexForName(const std::string& text) {
@@ -206,20 +201,21 @@ Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   for (const KeyLayout& k : keys) parCount += k.size;
   c.ParCount = static_cast<int32_t>(parCount);
 
-  std::vector<std::string> raw(keys.size());
-  std::vector<KeyParts> parts(keys.size());
-  for (size_t n = 0; n < keys.size(); ++n) {
-    raw[n] = KeyText(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
-    parts[n] = KeyPartsUtf8(raw[n]);
-  }
+  // Only the raw texts are held for every key; the pieces of a key text
+  // are made when the key is named (and again for the few array keys that
+  // have profiles), which keeps the memory per key small.
+  std::vector<std::string_view> raw(keys.size());
+  for (size_t n = 0; n < keys.size(); ++n)
+    raw[n] = KeyTextView(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
   const std::vector<int32_t> order = SortedKeys(raw);
 
-  if (!compareMode) BuildProfiles(keys, parts, order, c);
+  if (!compareMode) BuildProfiles(keys, [&](int32_t n) { return KeyPartsUtf8(raw[static_cast<size_t>(n)]); }, order, c);
 
   c.ParName.reserve(static_cast<size_t>(parCount));
   c.ParStem.reserve(static_cast<size_t>(parCount));
   for (size_t n = 0; n < keys.size(); ++n)
-    NameKeyColumns(keys[n], parts[n], file.FileKind == FileType::TextTable && keys[n].size == 1, c.ParName, c.ParStem);
+    NameKeyColumns(keys[n], KeyPartsUtf8(raw[n]), file.FileKind == FileType::TextTable && keys[n].size == 1,
+                   c.ParName, c.ParStem);
 
   c.SortOrder.reserve(static_cast<size_t>(parCount));
   for (int32_t n : order) {
@@ -242,14 +238,19 @@ ListMaps MatchCatalogues(const Catalogue& c1, const Catalogue& c2) {
   ListMaps m;
   // The first column of each name in file 2's alphabetical order: the same
   // pairing as searching that order from its start, without the square cost.
-  std::unordered_map<std::string_view, int32_t> firstOf;
-  firstOf.reserve(c2.SortOrder.size());
-  for (int32_t col : c2.SortOrder) firstOf.emplace(c2.ParName[static_cast<size_t>(col)], col);
+  // File 2's names sorted with their rank in that order (one flat array,
+  // no node per name): the first of equal names has the lowest rank.
+  std::vector<std::pair<std::string_view, int32_t>> byName;
+  byName.reserve(c2.SortOrder.size());
+  for (size_t rank = 0; rank < c2.SortOrder.size(); ++rank)
+    byName.push_back({c2.ParName[static_cast<size_t>(c2.SortOrder[rank])], static_cast<int32_t>(rank)});
+  std::sort(byName.begin(), byName.end());
   for (int32_t col : c1.SortOrder) {
-    auto it = firstOf.find(c1.ParName[static_cast<size_t>(col)]);
-    if (it == firstOf.end()) continue;
+    const std::string_view name = c1.ParName[static_cast<size_t>(col)];
+    const auto it = std::lower_bound(byName.begin(), byName.end(), std::pair<std::string_view, int32_t>{name, INT32_MIN});
+    if (it == byName.end() || it->first != name) continue;
     m.ListPar1.push_back(col);
-    m.ListPar2.push_back(it->second);
+    m.ListPar2.push_back(c2.SortOrder[static_cast<size_t>(it->second)]);
   }
   m.ListCount = static_cast<int32_t>(m.ListPar1.size());
   m.NativePar1 = m.ListPar1;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/results/Catalogue.h"
@@ -29,7 +31,7 @@ struct KeyParts {
 // code page 1251, up to four in UTF-8).
 KeyParts SplitKeyText(const std::string& text, size_t lastChar = 1);
 // The pieces of a code page 1251 key text, in UTF-8.
-KeyParts KeyPartsUtf8(const std::string& raw);
+KeyParts KeyPartsUtf8(std::string_view raw);
 // "_" for "(" and ",", no ")", the first "." made "_".
 std::string StemOfName(const std::string& name);
 // Key layouts of a stored header; FileError when the keys need more columns
@@ -37,9 +39,9 @@ std::string StemOfName(const std::string& name);
 std::vector<KeyLayout> KeyLayouts(const LoadedFile& file);
 // Key positions (0-based) in ascending ordinal order of their raw texts,
 // equal texts in file order.
-std::vector<int32_t> SortedKeys(const std::vector<std::string>& rawTexts);
+std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts);
 // Profiles of the array keys, taken in sorted key order.
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<KeyParts>& parts,
+void BuildProfiles(const std::vector<KeyLayout>& keys, const std::function<KeyParts(int32_t)>& partsOf,
                    const std::vector<int32_t>& order, Catalogue& c);
 
 }  // namespace trendix

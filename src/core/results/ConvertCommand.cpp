@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 #include "core/output/TextFileOut.h"
+#include "core/results/Catalogue.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/OldFortranConverter.h"
 #include "core/results/SelvarReader.h"
 #include "core/results/SelvarWriter.h"
+#include "core/util/CodePage.h"
 
 namespace trendix {
 
@@ -27,7 +30,13 @@ std::string Field(const std::string& text, size_t len) {
 
 }  // namespace
 
+void RefuseSameFile(const std::string& in, const std::string& out) {
+  if (SameFile(in, out))
+    throw FileError(out, "Cannot write file: it is the input " + in + " itself (the same file by another name)");
+}
+
 bool ConvertOldLayoutFile(const std::string& path, const std::string& outPath) {
+  RefuseSameFile(path, outPath);
   const LayoutInfo li = DetectLayout(path);
   if (li.code > 0) throw CodedError(li.code);
   if (!li.oldSegmented) return false;
@@ -37,22 +46,108 @@ bool ConvertOldLayoutFile(const std::string& path, const std::string& outPath) {
   return true;
 }
 
-void WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
+namespace {
+
+// The key text a table column gets in the binary layout: the reader of
+// that layout ends a key text at its first blank (or NUL), so blanks and
+// control bytes become "_"; the field width cuts the rest.
+std::string KeyTextFor(const std::string& name, size_t width) {
+  std::string t = name.substr(0, width);
+  for (char& ch : t)
+    if (static_cast<unsigned char>(ch) <= ' ' || ch == 0x7F) ch = '_';
+  return t;
+}
+
+// A renamed text that the key rules take back as it stands: no index
+// brackets, and a "~k" suffix within the field.
+std::string Suffixed(const std::string& text, int k, size_t width) {
+  std::string base = text;
+  for (char& ch : base)
+    if (ch == '(' || ch == ')' || ch == ',') ch = '_';
+  const std::string suffix = "~" + std::to_string(k);
+  if (base.size() + suffix.size() > width) base.resize(width - suffix.size());
+  return base + suffix;
+}
+
+// The header of the converted file for the given key texts, as the Selvar
+// reader stores it, so that the catalogue names its columns exactly as a
+// later load will.
+LoadedFile ConvertedHeader(const LoadedFile& t, const std::vector<std::string>& texts, bool wide) {
+  LoadedFile h;
+  h.path = t.path;
+  h.FileKind = FileType::Selvar;
+  h.KeyCount = t.KeyCount;
+  h.IndexLen = t.IndexLen;
+  h.ValueCount = t.ValueCount;
+  h.ParCount = t.ParCount;
+  h.IndexTable = t.IndexTable;
+  h.IndexTable.resize(static_cast<size_t>(t.IndexLen) + 1, 0);
+  const size_t m = static_cast<size_t>(t.IndexLen / std::max(t.KeyCount, 1));
+  h.KeyNames.assign(texts.size() + 1, StrType{});
+  for (size_t n = 0; n < texts.size(); ++n) {
+    (wide ? h.KeyNames[n + 1].st60 : h.KeyNames[n + 1].st40) = Field(texts[n], wide ? 60 : 40);
+    const IndexStruct x = IndexForName(texts[n]);
+    int32_t* g = &h.IndexTable[n * m + 1];
+    g[0] = static_cast<int32_t>(n + 1);
+    g[1] = x.i1;
+    g[2] = x.i2;
+    g[3] = x.k1;
+    g[4] = x.k2;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::vector<ColumnRename> WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
+  if (t.Records() < 2) throw CodedError(kOnlyOneRecord);
+  RefuseSameFile(t.path, outPath);
   const int32_t keys = t.KeyCount;
   const bool wide = keys > 0 && t.IndexLen / keys == 9;
-  std::string texts;
-  for (int32_t n = 1; n <= keys; ++n) {
-    const StrType& k = t.KeyNames[static_cast<size_t>(n)];
-    texts += wide ? Field(k.st60, 60) : Field(k.st40, 40);
-  }
-  IntArray index = t.IndexTable;
-  index.resize(static_cast<size_t>(t.IndexLen) + 1, 0);
-  const std::string title = Field(kConvertedTitle, static_cast<size_t>(t.TitleLen));
+  const size_t width = wide ? 60 : 40;
 
+  // Names as the table shows them, and as the converted file would show
+  // them; where two would meet, the later column gets a "~k" suffix.
+  const Catalogue before = BuildCatalogue(false, t);
+  std::vector<std::string> texts(static_cast<size_t>(keys));
+  for (int32_t n = 1; n <= keys; ++n)
+    texts[static_cast<size_t>(n) - 1] = KeyTextFor(KeyText(static_cast<int>(t.FileKind), t.KeyNames, n), width);
+  LoadedFile header = ConvertedHeader(t, texts, wide);
+  Catalogue after = BuildCatalogue(false, header);
+  if (after.ParCount == keys) {
+    std::unordered_set<std::string> used(after.ParName.begin(), after.ParName.end());
+    std::unordered_set<std::string> seen;
+    bool changed = false;
+    for (size_t n = 0; n < texts.size(); ++n) {
+      if (seen.insert(after.ParName[n]).second) continue;
+      for (int k = 2;; ++k) {
+        const std::string candidate = Suffixed(texts[n], k, width);
+        if (used.count(Cp1251ToUtf8(candidate))) continue;
+        texts[n] = candidate;
+        used.insert(Cp1251ToUtf8(candidate));
+        break;
+      }
+      changed = true;
+    }
+    if (changed) {
+      header = ConvertedHeader(t, texts, wide);
+      after = BuildCatalogue(false, header);
+    }
+  }
+  std::vector<ColumnRename> renamed;
+  for (size_t c = 0; c < before.ParName.size() && c < after.ParName.size(); ++c)
+    if (before.ParName[c] != after.ParName[c])
+      renamed.push_back({static_cast<int32_t>(c + 1), before.ParName[c], after.ParName[c]});
+
+  std::string fields;
+  for (const std::string& text : texts) fields += Field(text, width);
+  const std::string title = Field(kConvertedTitle, static_cast<size_t>(t.TitleLen));
   {
     TextFileOut out(outPath);
     std::string& buf = out.Buffer();
-    buf += BinaryHeaderBytes(t.ValueCount, keys, index, texts, title);
+    buf += BinaryHeaderBytes(t.ValueCount, keys, header.IndexTable, fields, title);
+    fields.clear();
+    fields.shrink_to_fit();
     const size_t cols = static_cast<size_t>(t.ValueCount - 1);
     std::vector<double> rec(cols + 1);
     for (size_t s = 0; s < t.Time.size(); ++s) {
@@ -65,6 +160,7 @@ void WriteTableAsBinary(const LoadedFile& t, const std::string& outPath) {
     }
     out.Close();
   }
+  return renamed;
 }
 
 }  // namespace trendix

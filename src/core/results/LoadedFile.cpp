@@ -1,6 +1,7 @@
 #include "core/results/LoadedFile.h"
 
 #include "core/results/BlockFile.h"
+#include "core/util/ColumnLimits.h"
 
 namespace trendix {
 
@@ -28,13 +29,10 @@ void ReadColumnsOf(const LoadedFile& f, std::span<const int> columns, std::span<
 }
 
 void BufferLimits(std::span<const double> values, double& lo, double& hi) {
-  double mn = 1e12, mx = -1e20;
-  for (double v : values) {
-    mn = v < mn ? v : mn;
-    mx = v > mx ? v : mx;
-  }
-  lo = mn;
-  hi = 1.05 * mx - 0.05 * mn;
+  RunningLimits limits;
+  limits.Add(values);
+  lo = limits.min;
+  hi = limits.Top();
 }
 
 }  // namespace trendix

@@ -17,7 +17,7 @@ struct LoadedFile {
   ReArray Time;      // times of the loaded records
   Re2Array Values;   // [record][column]; empty in seek mode
   ReArray ParMin;    // column minimum
-  ReArray ParMax;    // padded maximum 1.05*max - 0.05*min
+  ReArray ParMax;    // padded maximum (PaddedMax)
 
   int32_t ValueCount = 0;
   int32_t ParCount = 0;
@@ -49,8 +49,7 @@ void ReadColumnOf(const LoadedFile& f, int column, std::span<double> out);
 // Several columns in one pass over the file (or from memory).
 void ReadColumnsOf(const LoadedFile& f, std::span<const int> columns, std::span<const std::span<double>> outs);
 
-// Smallest value and padded maximum 1.05*max - 0.05*min of a series, with
-// the minimum starting at 1e12 and the maximum at -1e20.
+// Smallest value and padded maximum of a series (RunningLimits).
 void BufferLimits(std::span<const double> values, double& lo, double& hi);
 
 }  // namespace trendix

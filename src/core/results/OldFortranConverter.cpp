@@ -76,6 +76,12 @@ void ReadBlocks(ByteStream& in, char* dst, size_t n) {
 
 void ConvertOldFortran(const std::string& path, int w, const std::string& outName, int& code) {
   code = 0;
+  CheckedFile out(outName);
+  ConvertOldFortran(path, w, out);
+  out.Commit();
+}
+
+void ConvertOldFortran(const std::string& path, int w, CheckedFile& out) {
   BlockFile f(path);
   ByteStream in(f);
   const int64_t size = f.Size();
@@ -94,7 +100,6 @@ void ConvertOldFortran(const std::string& path, int w, const std::string& outNam
   if (rec3 > size) bad("key list larger than the file");
   if (int64_t{valueCount} * 8 > size) bad("ValueCount = " + std::to_string(valueCount) + " larger than the file");
 
-  CheckedFile out(outName);
   out.Write(ints, sizeof ints);
   std::vector<char> buf(static_cast<size_t>(std::max<int64_t>(int64_t{indexLen} * 4, rec3)));
   ReadBlocks(in, buf.data(), static_cast<size_t>(indexLen) * 4);
@@ -123,42 +128,25 @@ void ConvertOldFortran(const std::string& path, int w, const std::string& outNam
     if (in.Byte() == 0x82) break;
   }
   out.Write(pending.data(), pending.size());
-  out.Commit();
 }
-
-namespace {
-
-std::string MakeUniqueIn(const std::filesystem::path& dir) {
-  std::string templ = (dir / "trendix-XXXXXX.bin").string();
-  std::vector<char> name(templ.begin(), templ.end());
-  name.push_back('\0');
-  const int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return {};
-  ::close(fd);
-  return name.data();
-}
-
-}  // namespace
 
 TempBinaryCopy::TempBinaryCopy(const std::string& oldLayoutPath, int w) {
   std::filesystem::path dir = std::filesystem::path(oldLayoutPath).parent_path();
   if (dir.empty()) dir = ".";
-  path_ = MakeUniqueIn(dir);
-  if (path_.empty()) path_ = MakeUniqueIn(std::filesystem::temp_directory_path());
-  if (path_.empty()) throw FileError(oldLayoutPath, "Cannot create a temporary file for the conversion");
+  // The copy has no name once it is open: an interrupted or killed load
+  // leaves nothing behind. A folder the user cannot write to sends it to
+  // the system's temporary folder.
   try {
-    int code = 0;
-    ConvertOldFortran(oldLayoutPath, w, path_, code);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-    throw;
+    copy_ = std::make_unique<CheckedFile>(CheckedFile::Scratch{}, dir.string(), oldLayoutPath);
+  } catch (const FileError&) {
+    copy_ = std::make_unique<CheckedFile>(CheckedFile::Scratch{}, std::filesystem::temp_directory_path().string(),
+                                          oldLayoutPath);
   }
+  ConvertOldFortran(oldLayoutPath, w, *copy_);
+  copy_->Finish();
+  path_ = copy_->ScratchPath();
 }
 
-TempBinaryCopy::~TempBinaryCopy() {
-  std::error_code ec;
-  std::filesystem::remove(path_, ec);
-}
+TempBinaryCopy::~TempBinaryCopy() = default;
 
 }  // namespace trendix

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "core/util/CheckedFile.h"
 
 namespace trendix {
 
@@ -7,10 +10,13 @@ namespace trendix {
 // outName is the target path; code is 0 on success. Read and write failures
 // (an input cut before its end byte among them) throw FileError.
 void ConvertOldFortran(const std::string& path, int w, const std::string& outName, int& code);
+// The same into an open checked file (the caller commits it).
+void ConvertOldFortran(const std::string& path, int w, CheckedFile& out);
 
-// A converted copy that lives as long as this object: a unique name in the
+// A converted copy that lives as long as this object: an unnamed file in the
 // data file's directory (or the system temporary directory when that one is
-// not writable), removed by the destructor on every path.
+// not writable), gone with the object, or with the process however it ends.
+// Path() opens it again for reading ("/proc/self/fd/N").
 class TempBinaryCopy {
  public:
   TempBinaryCopy(const std::string& oldLayoutPath, int w);
@@ -20,6 +26,7 @@ class TempBinaryCopy {
   const std::string& Path() const { return path_; }
 
  private:
+  std::unique_ptr<CheckedFile> copy_;
   std::string path_;
 };
 

@@ -44,7 +44,7 @@ class ProfileSink {
 
 }  // namespace
 
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<KeyParts>& keyParts,
+void BuildProfiles(const std::vector<KeyLayout>& keys, const std::function<KeyParts(int32_t)>& partsOf,
                    const std::vector<int32_t>& order, Catalogue& c) {
   for (int32_t n : order) {
     const KeyLayout& key = keys[static_cast<size_t>(n)];
@@ -54,7 +54,7 @@ void BuildProfiles(const std::vector<KeyLayout>& keys, const std::vector<KeyPart
     // An array key spans more than two values of an index; a key with an
     // inverted range has no columns to show.
     if (!(di > 1 || dk > 1) || key.size == 0) continue;
-    const KeyParts& parts = keyParts[static_cast<size_t>(n)];
+    const KeyParts parts = partsOf(n);
     ProfileSink sink(key, parts, c);
     if (!parts.hasComma) {
       IntArray cols;

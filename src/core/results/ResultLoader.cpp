@@ -66,10 +66,7 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   BlockFile f(readPath);
   result.header = ReadHeader(f, w);
   const SelvarHeader& h = result.header;
-  const int64_t columns = KeyColumnTotal(h.IndexTable, h.KeyCount, h.IndexLen);
-  if (columns > int64_t{h.ValueCount} - 1)
-    throw FileError(c.path, "Invalid Selvar header: the keys describe " + std::to_string(columns) +
-                                " columns but a record holds " + std::to_string(h.ValueCount - 1));
+  CheckKeyIndex(c.path, h.IndexTable, h.KeyCount, h.IndexLen, h.ValueCount);
   const RecordGeometry g = GeometryOf(h, c.skipFirst);
   const ProbeResult probe = ProbeRecords(f, g);
   if (!stage.At(0.5)) {

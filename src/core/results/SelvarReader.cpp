@@ -11,6 +11,7 @@
 #include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
 #include "core/util/CodePage.h"
+#include "core/util/ColumnLimits.h"
 
 namespace trendix {
 
@@ -218,8 +219,8 @@ void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, 
   // splits cleanly: a large load reads its second half on another core.
   const bool split = rows >= 2 && rows * g.RecordLen() >= (int64_t{32} << 20);
   const int64_t mid = split ? rows / 2 : rows;
-  std::vector<double> mn(ranges ? cols : 0, 1e12), mx(ranges ? cols : 0, -1e20);
-  std::vector<double> mn2(split && ranges ? cols : 0, 1e12), mx2(split && ranges ? cols : 0, -1e20);
+  std::vector<double> mn(ranges ? cols : 0, kLimitMinSeed), mx(ranges ? cols : 0, kLimitMaxSeed);
+  std::vector<double> mn2(split && ranges ? cols : 0, kLimitMinSeed), mx2(split && ranges ? cols : 0, kLimitMaxSeed);
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
   std::thread helper;
@@ -260,7 +261,7 @@ void ReadAllRecords(const BlockFile& f, const RecordGeometry& g, int64_t first, 
       const double lo = split ? std::min(mn[c], mn2[c]) : mn[c];
       const double hi = split ? std::max(mx[c], mx2[c]) : mx[c];
       (*mins)[c] = lo;
-      (*tops)[c] = 1.05 * hi - 0.05 * lo;
+      (*tops)[c] = PaddedMax(hi, lo);
     }
   }
 }
@@ -350,8 +351,13 @@ double ReadRecordTime(const std::string& path, int w, int64_t r, double& step) {
 }
 
 void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
+  // The running limits live in the results themselves: no second pair of
+  // arrays per column.
   const size_t cols = values.Cols();
-  std::vector<double> mn(cols, 1e12), mx(cols, -1e20);
+  mins.assign(cols, kLimitMinSeed);
+  tops.assign(cols, kLimitMaxSeed);
+  double* mn = mins.data();
+  double* mx = tops.data();
   for (size_t r = 0; r < values.Rows(); ++r) {
     const double* v = values.Row(r).data();
     for (size_t c = 0; c < cols; ++c) {
@@ -359,12 +365,7 @@ void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops) {
       mx[c] = v[c] > mx[c] ? v[c] : mx[c];
     }
   }
-  mins.resize(cols);
-  tops.resize(cols);
-  for (size_t c = 0; c < cols; ++c) {
-    mins[c] = mn[c];
-    tops[c] = 1.05 * mx[c] - 0.05 * mn[c];
-  }
+  for (size_t c = 0; c < cols; ++c) tops[c] = PaddedMax(mx[c], mn[c]);
 }
 
 int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t indexLen) {
@@ -384,6 +385,22 @@ int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t ind
     total += di * dk;
   }
   return total;
+}
+
+void CheckKeyIndex(const std::string& path, const IntArray& indexTable, int32_t keyCount, int32_t indexLen,
+                   int32_t valueCount) {
+  if (keyCount <= 0) return;
+  const int32_t m = indexLen / keyCount;
+  if (static_cast<int64_t>(indexTable.size()) < int64_t{keyCount} * m + 1)
+    throw FileError(path, "Invalid Selvar header: the key index table is shorter than its length");
+  const int64_t total = KeyColumnTotal(indexTable, keyCount, indexLen);
+  if (total < 0)
+    throw FileError(path, "Invalid Selvar header: the key index table has " + std::to_string(m) +
+                              " integers per key and so no index ranges");
+  const int64_t room = int64_t{valueCount} - 1;
+  if (total > room)
+    throw FileError(path, "Invalid Selvar header: the keys describe " + std::to_string(total) +
+                              " columns but a record holds " + std::to_string(room));
 }
 
 }  // namespace trendix

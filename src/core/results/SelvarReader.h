@@ -79,13 +79,19 @@ void ReadColumns(const BlockFile& file, const RecordGeometry& g, int64_t first, 
 // Time of record r (r >= 1, skip-first not applied) and the step from r-1.
 double ReadRecordTime(const std::string& path, int w, int64_t r, double& step);
 
-// Per column minimum and padded maximum 1.05*max - 0.05*min, with the
-// running minimum starting at 1e12 and the maximum at -1e20.
+// Per column minimum and padded maximum (core/util/ColumnLimits.h).
 void ColumnRanges(const Re2Array& values, ReArray& mins, ReArray& tops);
 
 // Number of columns the key index table expands to (mixed or inverted
 // ranges count as empty); -1 when the table has fewer than five integers
 // per key and so carries no index ranges.
 int64_t KeyColumnTotal(const IntArray& indexTable, int32_t keyCount, int32_t indexLen);
+
+// The one check of a header's key index that every road to a file's data
+// runs (load, catalogue): the table is as long as it says, carries index
+// ranges (at least five integers per key), and its keys fit in a record.
+// FileError naming the file otherwise.
+void CheckKeyIndex(const std::string& path, const IntArray& indexTable, int32_t keyCount, int32_t indexLen,
+                   int32_t valueCount);
 
 }  // namespace trendix

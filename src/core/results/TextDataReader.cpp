@@ -1,6 +1,12 @@
 #include "core/results/TextDataReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +18,7 @@
 #include "core/results/Catalogue.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/SelvarReader.h"
+#include "core/util/TextEscape.h"
 
 namespace trendix {
 
@@ -107,11 +114,13 @@ bool IsCriteriaLine(std::string_view line) {
 
 // Header names: blank-separated, a double-quoted name taken without its
 // quotes (and may hold blanks); a leading "#" of the compare table dropped.
-std::vector<std::string> HeaderNames(std::string_view line, int64_t lineNo) {
+// The names land in the st40 member of key texts, so that the list of keys
+// is built in place (entry 0, the time column, is not a key).
+std::vector<StrType> HeaderNames(std::string_view line, int64_t lineNo) {
   size_t p = 0;
   while (p < line.size() && IsBlank(line[p])) ++p;
   if (p < line.size() && line[p] == '#') ++p;
-  std::vector<std::string> names;
+  std::vector<StrType> names;
   for (;;) {
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p == line.size()) break;
@@ -121,20 +130,20 @@ std::vector<std::string> HeaderNames(std::string_view line, int64_t lineNo) {
       const size_t close = line.find('"', p + 1);
       if (close == std::string_view::npos)
         throw Failure{kDatReadError, Line(lineNo) + ": a name in the header has no closing quote"};
-      names.emplace_back(line.substr(p + 1, close - p - 1));
+      names.emplace_back().st40 = line.substr(p + 1, close - p - 1);
       p = close + 1;
     } else {
       const size_t b = p;
       while (p < line.size() && !IsBlank(line[p])) ++p;
-      names.emplace_back(line.substr(b, p - b));
+      names.emplace_back().st40 = line.substr(b, p - b);
     }
   }
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i].empty())
+    if (names[i].st40.empty())
       throw Failure{kDatNilStrings, Line(lineNo) + ": column " + std::to_string(i + 1) + " of the header has an empty name"};
   double dummy = 0;
   if (!names.empty()) {
-    const std::string& t = names.front();
+    const std::string& t = names.front().st40;
     const char* b = t.data() + (t.starts_with('+') ? 1 : 0);
     auto [ptr, ec] = std::from_chars(b, t.data() + t.size(), dummy);
     if (ec == std::errc() && ptr == t.data() + t.size())
@@ -158,6 +167,22 @@ Failure MissingValues(std::string_view line, int64_t lineNo, size_t expected) {
                               std::to_string(expected) + " columns"};
 }
 
+// A number outside the range of a double: an underflow (1e-400) becomes the
+// nearest representable value, 0 or a subnormal, as every numeric reader
+// takes it; an overflow stays an error (nullptr).
+const char* OutOfRange(const char* p, const char* end, double& v) {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);
+  const char* e = p;
+  while (e < end && !IsBlank(*e)) ++e;
+  const std::string text(p, e);
+  char* stop = nullptr;
+  errno = 0;
+  const double x = ::strtod_l(text.c_str(), &stop, c);
+  if (std::isinf(x)) return nullptr;
+  v = x;
+  return p + (stop - text.c_str());
+}
+
 // Parses exactly out.size() numbers of one data line.
 void ParseDataLine(std::string_view line, int64_t lineNo, std::span<double> out) {
   const char* p = line.data();
@@ -168,11 +193,16 @@ void ParseDataLine(std::string_view line, int64_t lineNo, std::span<double> out)
     const char* b = p;
     if (*p == '+') ++p;  // from_chars refuses a leading plus
     auto [ptr, ec] = std::from_chars(p, end, out[i]);
-    if (ec != std::errc() || (ptr < end && !IsBlank(*ptr))) {
+    if (ec == std::errc::result_out_of_range) ptr = OutOfRange(p, end, out[i]);
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || ptr == nullptr ||
+        (ptr < end && !IsBlank(*ptr))) {
       const char* e = b;
       while (e < end && !IsBlank(*e)) ++e;
       throw Failure{kDatReadError, Line(lineNo) + ", column " + std::to_string(i + 1) + ": \"" +
-                                       std::string(b, e) + "\" is not a number"};
+                                       EscapedText(std::string_view(b, static_cast<size_t>(e - b))) + "\" " +
+                                       (ptr == nullptr && ec == std::errc::result_out_of_range
+                                            ? "is too large for a real"
+                                            : "is not a number")};
     }
     p = ptr;
   }
@@ -193,6 +223,11 @@ void CheckPath(const std::string& path) {
   std::error_code ec;
   const fs::path p(path);
   if (fs::is_directory(p, ec)) throw Failure{kDatPathError, path + " is a directory"};
+  // Nothing but a regular file is opened: a FIFO or a device would block
+  // the read or never end.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw Failure{kDatAccessError, path + " is not a regular file"};
   const fs::path dir = p.parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) throw Failure{kDatPathError, "no directory " + dir.string()};
 }
@@ -207,7 +242,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   const size_t fileSize = ec ? kChunk : static_cast<size_t>(std::min<std::uintmax_t>(size, kChunk));
 
   // Pass 1: the header and the number of data lines.
-  std::vector<std::string> names;
+  std::vector<StrType> names;
   int64_t headerLine = 0, rows = 0;
   size_t minLen = 0;
   {
@@ -215,6 +250,8 @@ void ReadTable(const std::string& path, LoadedFile& out) {
     bool criteriaSeen = false;
     std::string_view line;
     while (scan.Next(line)) {
+      // A byte order mark that an editor put before the header.
+      if (scan.LineNo() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
       if (BlankLine(line)) continue;
       if (headerLine == 0) {
         if (!criteriaSeen && IsCriteriaLine(line)) {
@@ -261,7 +298,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   // One key of one column per table column; the index ranges make the
   // catalogue rebuild each header name as it stands.
   bool wide = false;
-  for (size_t c = 1; c < names.size(); ++c) wide = wide || names[c].size() > 40;
+  for (size_t c = 1; c < names.size(); ++c) wide = wide || names[c].st40.size() > 40;
   const int32_t m = wide ? 9 : 6;
   const int32_t keys = static_cast<int32_t>(cols);
   file.path = path;
@@ -272,9 +309,8 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   file.IndexLen = keys * m;
   file.TitleLen = kTitleLen;
   file.IndexTable.assign(static_cast<size_t>(file.IndexLen) + 1, 0);
-  file.KeyNames.assign(static_cast<size_t>(keys) + 1, StrType{});
   for (int32_t n = 0; n < keys; ++n) {
-    const std::string& name = names[static_cast<size_t>(n) + 1];
+    const std::string& name = names[static_cast<size_t>(n) + 1].st40;
     const IndexStruct x = IndexForName(name);
     int32_t* g = &file.IndexTable[static_cast<size_t>(n) * m + 1];
     g[0] = n + 1;
@@ -282,8 +318,11 @@ void ReadTable(const std::string& path, LoadedFile& out) {
     g[2] = x.i2;
     g[3] = x.k1;
     g[4] = x.k2;
-    (wide ? file.KeyNames[static_cast<size_t>(n) + 1].st60 : file.KeyNames[static_cast<size_t>(n) + 1].st40) = name;
   }
+  names.front() = StrType{};
+  if (wide)
+    for (StrType& k : names) k.st60 = std::move(k.st40), k.st40.clear();
+  file.KeyNames = std::move(names);
   file.MarkerLen = 0;
   file.SeekMode = false;
   file.FirstRec = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/ColumnLimits.h"
+
 namespace trendix {
 
 // clang-format off
@@ -33,8 +35,8 @@ int FindSlot(const IntArray& slotPar, int column) {
 
 void PlottedLimits(const IntArray& slotPar, int count, const ReArray& parMin, const ReArray& parMax, double& lo,
                    double& hi) {
-  lo = 1e12;
-  hi = -1e20;
+  lo = kLimitMinSeed;
+  hi = kLimitMaxSeed;
   int seen = 0;
   for (size_t s = 1; s < slotPar.size() && seen < count; ++s) {
     const int c = slotPar[s];
@@ -80,7 +82,7 @@ void PlotValues(std::span<const double> values, double lo, double hi, bool relSc
   double m = 0.0, s = 1.0;
   if (relScale) {
     m = lo;
-    s = (hi + 0.05 * lo) / 1.05;  // the true maximum behind the padded one
+    s = UnpaddedMax(hi, lo);
     if (interval == RelScaleInterval::MinusOneOne) s = std::max(std::fabs(s), std::fabs(m));
   }
   const size_t n = std::min(values.size(), out.size());

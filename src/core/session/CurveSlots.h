@@ -25,7 +25,7 @@ uint32_t SeriesColor(int n, const CurveColorTable& table, std::mt19937& rng);
 int FindSlot(const IntArray& slotPar, int column);
 
 // Smallest minimum and largest padded maximum over the first `count`
-// occupied slots, starting from 1e12 and -1e20.
+// occupied slots, starting from the limit seeds (core/util/ColumnLimits.h).
 void PlottedLimits(const IntArray& slotPar, int count, const ReArray& parMin, const ReArray& parMax, double& lo,
                    double& hi);
 

@@ -12,18 +12,6 @@
 
 namespace trendix {
 
-namespace {
-
-// Three decimals, as the criteria line shows them; a NaN or a value too big
-// to scale stays as it is.
-std::string Rounded3(double x) {
-  if (std::isnan(x)) return "NaN";
-  const double r = RoundHalfEven(x * 1000.0) / 1000.0;
-  return FormatGeneral(std::isfinite(r) ? r : x);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- RunFiles
 
 void RunFiles::SetFilePath(int n, const std::string& path) {
@@ -543,7 +531,7 @@ void ViewModel::UpdateCriteriaLine() {
   const SessionData& s = *session_;
   const size_t column = static_cast<size_t>(s.List.SlotPar[1]);
   if (s.Criteria && column < s.Criteria->RmsResult.size())
-    CriteriaLine = "RMS=" + Rounded3(s.Criteria->RmsResult[column]) + "%   FFT=" + Rounded3(s.Criteria->FftResult[column]);
+    CriteriaLine = "RMS=" + FormatCriteriaValue(s.Criteria->RmsResult[column]) + "%   FFT=" + FormatCriteriaValue(s.Criteria->FftResult[column]);
   if (ShowDifference) {
     if (!CriteriaLine.empty()) CriteriaLine += "   ";
     CriteriaLine += "max|2-1|=" + FormatValueRound(DifferenceMaxAbs);

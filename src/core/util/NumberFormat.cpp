@@ -134,4 +134,10 @@ bool ParseReal(const std::string& text, double& out) {
   return true;
 }
 
+std::string FormatCriteriaValue(double x) {
+  if (std::isnan(x)) return "NaN";
+  const double r = RoundHalfEven(x * 1000.0) / 1000.0;
+  return FormatGeneral(std::isfinite(r) ? r : x);
+}
+
 }  // namespace trendix

@@ -25,6 +25,13 @@ std::string FormatE(double x);
 // that needs more characters widens the field.
 std::string FormatFixed(double x, int width, int decimals);
 
+// A criteria value (RMS or FFT difference in percent) rounded half to even
+// to three decimals in the general format, as the criteria line and the
+// compare report show it. NaN reads "NaN"; a value too large to scale by
+// 1000 (past about 1e305) or an infinity has no decimals left to round and
+// is shown as it is.
+std::string FormatCriteriaValue(double x);
+
 // Parses a real with "." as separator (exponent allowed, surrounding blanks
 // accepted). Returns false when the whole text is not one number.
 bool ParseReal(const std::string& text, double& out);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <string>
 
 #include "Fixtures.h"
@@ -64,6 +67,39 @@ TEST(AxisRules, SetAxisRangeTable) {
   }
 }
 
+// A constant curve near the largest doubles, or a range spanning them, keeps
+// a finite axis with exponent labels (the flat band used to overflow to an
+// infinite end, and the axis fell back to its open limits: "0E+00").
+TEST(AxisRules, ExtremeMagnitudesKeepTheirLabels) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    double hi, lo;
+    double max, min;
+    const char* top;
+  } cases[] = {
+      {1.7e308, 1.7e308, kMax, 0.0, "1.798E+308"},
+      {-1.7e308, -1.7e308, 0.0, -kMax, "0E+00"},
+      {kMax, -kMax, kMax, -kMax, "1.798E+308"},
+      {1.7e308, 1.0e308, 1.7e308, 1.0e308, "1.7E+308"},
+  };
+  for (const Case& c : cases) {
+    const AxisRange r = SetAxisRange(c.hi, c.lo, 10);
+    ASSERT_TRUE(r.applied) << c.hi;
+    EXPECT_EQ(r.max, c.max) << c.hi;
+    EXPECT_EQ(r.min, c.min) << c.hi;
+    EXPECT_EQ(r.format, kExponentAxisFormat) << c.hi;
+    EXPECT_EQ(FormatPicture(r.max, r.format), c.top) << c.hi;
+    EXPECT_TRUE(r.increment > 0 && std::isfinite(r.increment)) << c.hi;
+    // Every tick between the ends is finite and labelled by its magnitude.
+    for (double t = std::ceil(r.min / r.increment) * r.increment; t <= r.max; t += r.increment) {
+      ASSERT_TRUE(std::isfinite(t));
+      EXPECT_EQ(FormatPicture(t, r.format).find("NAN"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(FormatPicture(-1.7e308, kExponentAxisFormat), "-1.7E+308");
+  EXPECT_TRUE(std::isfinite(NiceIncrement(1, kMax, -kMax)));
+}
+
 TEST(AxisRules, ResetValueAxisHidesAndOpens) {
   const ValueAxisReset r = ResetValueAxis();
   EXPECT_FALSE(r.visible);
@@ -85,7 +121,7 @@ TEST(AxisRules, NiceIncrementTable) {
       {10, 25, 0, 2},           // 2.5 rounds half to even
       {10, 35, 0, 4},           // 3.5 rounds half to even
       {0, 10, 0, 0},            // no divisions: the chart decides
-      {10, 1e308, -1e308, 0},   // an infinite step has no decade
+      {10, 1e308, -1e308, 2e307},  // the span overflows, its tenth does not
       {10, NAN, 0, 0},
   };
   for (const Case& c : cases) {

@@ -248,6 +248,30 @@ TEST(Expression, PrefixSearchFollowsAlphabeticalOrder) {
   EXPECT_EQ(pos, -1);
 }
 
+// The sorted name index answers every prefix search as the scan over the
+// list order does, also where list order is not byte order (a key's
+// columns follow their index: P(2) before P(10)).
+TEST(Expression, NameIndexAgreesWithTheScan) {
+  class Listed : public FakeParameters {
+   public:
+    Listed(std::vector<std::string> n, std::vector<int32_t> order)
+        : FakeParameters(n, {std::vector<double>(n.size(), 0.0)}), order_(std::move(order)) {}
+    int32_t ListCount() const override { return static_cast<int32_t>(order_.size()); }
+    int32_t SortOrder(int32_t k) const override { return order_[static_cast<size_t>(k)]; }
+
+   private:
+    std::vector<int32_t> order_;
+  } params({"P(1)", "P(2)", "P(10)", "PA", "B", "P", "B"}, {4, 6, 0, 1, 2, 5, 3});
+  ParameterNameIndex index;
+  index.Build(params);
+  for (const std::string name : {"", "P", "P(", "P(1", "P(10)", "P(2)", "PA", "B", "X", "P(1)", "Q", "p"}) {
+    int32_t pos = 0;
+    FindParameter(name, pos, params);
+    EXPECT_EQ(index.Find(name), pos) << name;
+    EXPECT_EQ(index.Find(name), pos) << name << " (remembered)";
+  }
+}
+
 TEST(Expression, NoParametersMeansEveryNameIsUndeclared) {
   TExpressionEvaluator none;
   EXPECT_EQ(Answer(none, "a + 1"), Syntax("Undeclared variable a at position 1"));

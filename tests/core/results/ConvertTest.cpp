@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "Fixtures.h"
@@ -198,6 +199,75 @@ TEST(Convert, UnwritableTargetIsNamedInTheError) {
       EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << what << ": " << e.what();
     }
   }
+}
+
+// The output named as the input by any name is refused before anything is
+// written; an output that is a symbolic link to another file is written
+// through it.
+TEST(Convert, RefusesTheInputAsOutputAndWritesThroughALink) {
+  TempDir dir;
+  const std::string old = MakeFile(dir, "old.sv", SelvarLayout::OldSegmented, 0, 3);
+  test::WriteBytes(dir.Path("t.dat"), "Tau A\r\n0 1\r\n1 2\r\n");
+  LoadedFile table;
+  ASSERT_EQ(ReadTextData(dir.Path("t.dat"), table), 0);
+  std::filesystem::create_symlink("old.sv", dir.Path("old.link"));
+  std::filesystem::create_hard_link(dir.Path("t.dat"), dir.Path("t.hard"));
+  const std::string oldBytes = test::ReadBytes(old);
+  const std::pair<std::string, std::function<void()>> cases[] = {
+      {"same path", [&] { ConvertOldLayoutFile(old, old); }},
+      {"./ form", [&] { ConvertOldLayoutFile(old, dir.Path("./old.sv")); }},
+      {"../ form", [&] { ConvertOldLayoutFile(old, dir.Path("../" + dir.Dir().filename().string() + "/old.sv")); }},
+      {"symbolic link", [&] { ConvertOldLayoutFile(old, dir.Path("old.link")); }},
+      {"table onto itself", [&] { WriteTableAsBinary(table, dir.Path("t.dat")); }},
+      {"table onto a hard link", [&] { WriteTableAsBinary(table, dir.Path("t.hard")); }},
+  };
+  for (const auto& [what, convert] : cases) {
+    EXPECT_THROW(convert(), FileError) << what;
+  }
+  EXPECT_EQ(test::ReadBytes(old), oldBytes);
+  EXPECT_EQ(test::ReadBytes(dir.Path("t.dat")), "Tau A\r\n0 1\r\n1 2\r\n");
+  EXPECT_EQ(dir.Files().size(), 4u);
+
+  test::WriteBytes(dir.Path("target.bin"), "old");
+  std::filesystem::create_symlink("target.bin", dir.Path("out.link"));
+  ASSERT_TRUE(ConvertOldLayoutFile(old, dir.Path("out.link")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("out.link")));
+  EXPECT_EQ(DetectLayout(dir.Path("target.bin")).w, 0);
+}
+
+TEST(Convert, OneRowTableIsRefusedWith113) {
+  TempDir dir;
+  test::WriteBytes(dir.Path("t.dat"), "Tau A\r\n0 1\r\n");
+  LoadedFile table;
+  ASSERT_EQ(ReadTextData(dir.Path("t.dat"), table), 0);
+  try {
+    WriteTableAsBinary(table, dir.Path("t.bin"));
+    ADD_FAILURE();
+  } catch (const CodedError& e) {
+    EXPECT_EQ(e.code(), kOnlyOneRecord);
+  }
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"t.dat"});
+}
+
+// Names the binary layout cannot carry are made unique, and every changed
+// column is reported.
+TEST(Convert, TableNamesStayUniqueAndRenamesAreListed) {
+  TempDir dir;
+  const std::string l60(60, 'L');
+  test::WriteBytes(dir.Path("t.dat"), "Tau \"A B\" \"A C\" A( " + l60 + "1 " + l60 + "2 A_B x P(2)\r\n0 1 2 3 4 5 6 7 8\r\n1 1 2 3 4 5 6 7 8\r\n");
+  LoadedFile table;
+  ASSERT_EQ(ReadTextData(dir.Path("t.dat"), table), 0);
+  const std::vector<ColumnRename> renamed = WriteTableAsBinary(table, dir.Path("t.bin"));
+  const Loaded b = Load(dir.Path("t.bin"));
+  const std::vector<std::string> names = b.cat.ParName;
+  EXPECT_EQ(names, (std::vector<std::string>{"A_B", "A_C", "A()", l60, l60.substr(0, 58) + "~2", "A_B~2", "x", "P(2)"}));
+  std::vector<int32_t> columns;
+  for (const ColumnRename& r : renamed) {
+    columns.push_back(r.column);
+    EXPECT_EQ(r.to, names[static_cast<size_t>(r.column) - 1]);
+  }
+  EXPECT_EQ(columns, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(renamed[0].from, "A B");
 }
 
 }  // namespace

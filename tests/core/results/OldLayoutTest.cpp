@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include "Fixtures.h"
+#include "core/results/ErrorCodes.h"
 #include "core/results/OldFortranConverter.h"
 #include "core/results/SelvarReader.h"
 
@@ -46,20 +51,73 @@ TEST(OldLayout, ConvertsToTheSameBytesAsTheBinaryWriter) {
   }
 }
 
-TEST(OldLayout, TempCopyIsUniqueAndRemoved) {
+TEST(OldLayout, TempCopyHasNoNameAndGoesWithTheObject) {
   TempDir dir;
   const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 3);
-  std::string p1, p2;
   {
     TempBinaryCopy a(old, 2), b(old, 2);
-    p1 = a.Path();
-    p2 = b.Path();
-    EXPECT_NE(p1, p2);
-    EXPECT_TRUE(std::filesystem::exists(p1));
-    EXPECT_EQ(DetectLayout(p1).w, 0);
+    EXPECT_NE(a.Path(), b.Path());
+    EXPECT_EQ(DetectLayout(a.Path()).w, 0);
+    EXPECT_EQ(DetectLayout(b.Path()).code, 0);
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
   }
-  EXPECT_FALSE(std::filesystem::exists(p1));
-  EXPECT_FALSE(std::filesystem::exists(p2));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
+}
+
+// A load killed while its converted copy is open leaves nothing beside the
+// data file (the copy used to be a named trendix-XXXXXX.bin).
+TEST(OldLayout, KilledLoadLeavesNoCopy) {
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 3);
+  for (int sig : {SIGKILL, SIGTERM}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      TempBinaryCopy copy(old, 2);
+      ::raise(sig);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"}) << sig;
+  }
+}
+
+// A write that fails (here: a file size limit, as a full disk would) gives
+// the system's reason and names the user's file, never the hidden copy.
+TEST(OldLayout, WriteErrorNamesTheUsersFile) {
+  TempDir dir;
+  const std::string old = test::MakeFile(dir, "run.res", SelvarLayout::OldSegmented, 0, 400);
+  const std::string out = dir.Path("out.bin");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int status = 0;
+    for (int variant = 0; variant < 2; ++variant) {
+      try {
+        if (variant == 0) {
+          TempBinaryCopy copy(old, 2);
+        } else {
+          int code = 0;
+          ConvertOldFortran(old, 2, out, code);
+        }
+        status |= 1 << variant;  // no error
+      } catch (const FileError& e) {
+        const std::string what = e.what();
+        const std::string named = variant == 0 ? old : out;
+        if (e.path() != named || what.find("File too large") == std::string::npos ||
+            what.find("/proc") != std::string::npos || what.find(".tmp") != std::string::npos)
+          status |= 4 << variant;
+      }
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
 }
 
@@ -70,9 +128,10 @@ TEST(OldLayout, ReadOnlyDirectoryFallsBackToTheTempDirectory) {
   std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   {
     TempBinaryCopy copy(old, 2);
-    EXPECT_EQ(std::filesystem::path(copy.Path()).parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(DetectLayout(copy.Path()).w, 0);
   }
   std::filesystem::permissions(dir.Dir(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"run.res"});
 }
 
 }  // namespace

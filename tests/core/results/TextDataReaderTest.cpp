@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "Fixtures.h"
 #include "core/output/TableWriter.h"
@@ -179,9 +182,15 @@ TEST(TextDataReader, NumberedFailures) {
       {"number glued to text", "Tau A\r\n0 1x\r\n", dir.Path("z.dat"), 6, "\"1x\""},
       {"no header line", "0 1 2\r\n1 2 3\r\n", dir.Path("nh.dat"), 6, "header line"},
       {"unclosed quote", "\"Tau\" \"A\r\n0 1\r\n", dir.Path("uq.dat"), 6, "quote"},
+      // A control byte in a value is shown escaped, so the message is whole.
+      {"NUL in a value", "Tau A\r\n0 1\r\n1 2\0x3\x1b\r\n", dir.Path("nul.dat"), 6, "\"2\\0x3\\x1B\" is not a number"},
+      {"overflow", "Tau A\r\n0 1\r\n1 1e400\r\n", dir.Path("big.dat"), 6, "\"1e400\" is too large"},
+      {"a FIFO", nullptr, dir.Path("fifo.dat"), 5, "not a regular file"},
   };
+  ::mkfifo(dir.Path("fifo.dat").c_str(), 0600);
   for (const Case& c : cases) {
-    if (c.content) WriteBytes(c.path, c.content);
+    if (c.content) WriteBytes(c.path, std::string(c.content, std::char_traits<char>::length(c.content) +
+                                                              (std::string(c.what) == "NUL in a value" ? 1 + 5 : 0)));
     LoadedFile f;
     f.Time = {1.0};
     std::string detail;
@@ -201,6 +210,44 @@ TEST(TextDataReader, AcceptsSignsExponentsAndSpecialValues) {
   EXPECT_EQ(f.Values.At(0, 1), 0.0025);
   EXPECT_TRUE(std::isnan(f.Values.At(0, 2)));
   EXPECT_TRUE(std::isinf(f.Values.At(1, 0)));
+}
+
+// An underflow reads as the nearest double (0 or a subnormal); a byte order
+// mark before the header is skipped.
+TEST(TextDataReader, UnderflowAndByteOrderMark) {
+  TempDir dir;
+  WriteBytes(dir.Path("u.dat"), "\xEF\xBB\xBF    Tau   A   B\r\n0 1e-400 -4.9e-324\r\n1 2.5e-320 1e-310\r\n");
+  LoadedFile f;
+  std::string detail;
+  ASSERT_EQ(ReadTextData(dir.Path("u.dat"), f, &detail), 0) << detail;
+  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(f.Values.At(0, 0), 0.0);
+  EXPECT_EQ(f.Values.At(0, 1), -4.9e-324);
+  EXPECT_EQ(f.Values.At(1, 0), 2.5e-320);
+  EXPECT_EQ(f.Values.At(1, 1), 1e-310);
+}
+
+// Names the header cannot carry as they are still give one name per column:
+// control bytes become "_", a double quote "'", a name with a blank is
+// quoted, an empty name is called by its column.
+TEST(TextDataReader, ExportedHeadersReadBackWhateverTheNames) {
+  Written w{{"A\tB", "L1\nL2\r", "say \"hi\"", "", "two words", "plain"}, {0.0, 1.0}, {}};
+  for (size_t c = 0; c < w.names.size(); ++c) w.cols.push_back({Sample(0, c), Sample(1, c)});
+  const std::vector<std::string> expected = {"A_B", "L1_L2", "say 'hi'", "Column_4", "two words", "plain"};
+  for (bool grapher : {false, true}) {
+    TempDir dir;
+    Single(dir.Path("t.dat"), w, grapher);
+    LoadedFile f;
+    std::string detail;
+    ASSERT_EQ(ReadTextData(dir.Path("t.dat"), f, &detail), 0) << grapher << ": " << detail;
+    EXPECT_EQ(BuildCatalogue(false, f).ParName, expected) << grapher;
+    EXPECT_TRUE(Near(Sample(1, 5), f.Values.At(1, 5), 5e-10));
+  }
+  TempDir dir;
+  Pair(dir.Path("p.dat"), Written{{"", "x\"y"}, {0.0, 1.0}, {{1, 2}, {3, 4}}}, true, false, true);
+  LoadedFile f;
+  ASSERT_EQ(ReadTextData(dir.Path("p.dat"), f), 0);
+  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"Column_1", "x'y"}));
 }
 
 }  // namespace

@@ -96,3 +96,20 @@ TEST(CodePage, RoundTripsCyrillic) {
 
 }  // namespace
 }  // namespace trendix
+
+namespace trendix {
+namespace {
+
+TEST(NumberFormat, CriteriaValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const FormatCase cases[] = {
+      {0.0, "0"},        {1.23456, "1.235"},  {0.0625, "0.062"},     {0.1875, "0.188"},  // half to even
+      {-3.14159, "-3.142"}, {0.0004, "0"},    {12.5, "12.5"},       {1e300, "1E300"},
+      // Scaling by 1000 overflows past about 1e305: the value stays as it is.
+      {1.7e308, "1.7E308"}, {-1.7e308, "-1.7E308"}, {inf, "INF"}, {std::nan(""), "NaN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatCriteriaValue(c.x), c.text) << c.x;
+}
+
+}  // namespace
+}  // namespace trendix
