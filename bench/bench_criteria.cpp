@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -82,17 +83,22 @@ struct Pair {
   ListMaps maps;
 };
 
+// The pair of files of the configured size, written when missing.
+std::pair<std::string, std::string> WritePair() {
+  const int params = static_cast<int>(EnvInt("TRENDIX_BENCH_PARAMS", 2000));
+  const int64_t records = EnvInt("TRENDIX_BENCH_RECORDS", 100000);
+  const char* dirEnv = std::getenv("TRENDIX_BENCH_DIR");
+  const std::filesystem::path dir = dirEnv ? dirEnv : "/tmp/trendix-bench";
+  std::filesystem::create_directories(dir);
+  const std::string stem = "criteria-" + std::to_string(params) + "x" + std::to_string(records);
+  return {WriteRun((dir / (stem + "-1.res")).string(), params, records, 1),
+          WriteRun((dir / (stem + "-2.res")).string(), params, records, 2)};
+}
+
 // Written and loaded once, on first use.
 Pair& Files() {
   static std::unique_ptr<Pair> pair = [] {
-    const int params = static_cast<int>(EnvInt("TRENDIX_BENCH_PARAMS", 2000));
-    const int64_t records = EnvInt("TRENDIX_BENCH_RECORDS", 100000);
-    const char* dirEnv = std::getenv("TRENDIX_BENCH_DIR");
-    const std::filesystem::path dir = dirEnv ? dirEnv : "/tmp/trendix-bench";
-    std::filesystem::create_directories(dir);
-    const std::string stem = "criteria-" + std::to_string(params) + "x" + std::to_string(records);
-    const std::string p1 = WriteRun((dir / (stem + "-1.res")).string(), params, records, 1);
-    const std::string p2 = WriteRun((dir / (stem + "-2.res")).string(), params, records, 2);
+    const auto [p1, p2] = WritePair();
     auto p = std::make_unique<Pair>();
     p->mem1 = Load(p1, false);
     p->mem2 = Load(p2, false);
@@ -154,7 +160,7 @@ void BM_CompareSeries(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CompareSeries)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareSeries)->Arg(100000)->Arg(99999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradeHeld)->ArgName("threads")->Arg(1)->Arg(2)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_GradeSeek)
     ->ArgNames({"threads", "block_mb"})
@@ -166,4 +172,16 @@ BENCHMARK(BM_GradeSeek)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+// "bench_criteria --write-files" only writes the pair (for the whole-process
+// comparisons of BENCHMARKS.md) and prints the two paths.
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--write-files") {
+    const auto [p1, p2] = WritePair();
+    std::printf("%s\n%s\n", p1.c_str(), p2.c_str());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,7 +10,8 @@ with the signed zero-frequency test, threshold N*1e-20*N, coefficients
 The files are read whole into memory first (as the held mode holds them);
 only the grading is timed. --complex uses the complex transform of the
 whole series (np.fft.fft) instead of the real one (np.fft.rfft), which
-gives the same coefficients.
+gives the same coefficients; --scipy-workers N uses scipy.fft.rfft with N
+workers.
 """
 import argparse
 import os
@@ -33,8 +34,12 @@ def half(n):
     return int(np.round((n + 1) / 2))  # numpy rounds halves to even
 
 
-def amplitude_sums(x, n, h, use_complex):
-    spectrum = np.fft.fft(x, axis=1) if use_complex else np.fft.rfft(x, axis=1)
+def amplitude_sums(x, n, h, use_complex, workers=0):
+    if workers:
+        import scipy.fft
+        spectrum = scipy.fft.rfft(x, axis=1, workers=workers)
+    else:
+        spectrum = np.fft.fft(x, axis=1) if use_complex else np.fft.rfft(x, axis=1)
     spectrum = spectrum[:, :h]
     re0 = spectrum[:, 0].real
     total = np.where(re0 >= 1e-10, re0 / n, 0.0)
@@ -43,7 +48,7 @@ def amplitude_sums(x, n, h, use_complex):
     return total
 
 
-def grade(A, B, n, use_complex, chunk=64):
+def grade(A, B, n, use_complex, chunk=64, workers=0):
     params = A.shape[1]
     h = half(n)
     rms = np.empty(params)
@@ -61,8 +66,8 @@ def grade(A, B, n, use_complex, chunk=64):
         rms_abs = np.sqrt((d * d).sum(axis=1) / n)
         with np.errstate(divide="ignore", invalid="ignore"):
             r = np.where(mean != 0, rms_abs * 100 / mean, 0.0)
-        a1 = amplitude_sums(a, n, h, use_complex)
-        a2 = amplitude_sums(d, n, h, use_complex)
+        a1 = amplitude_sums(a, n, h, use_complex, workers)
+        a2 = amplitude_sums(d, n, h, use_complex, workers)
         with np.errstate(divide="ignore", invalid="ignore"):
             q = np.where(a1 != 0, a2 / a1, 0.0)
         peak = a_all.max(axis=1)
@@ -78,12 +83,14 @@ def main():
     p.add_argument("--records", type=int, default=int(os.environ.get("TRENDIX_BENCH_RECORDS", 100000)))
     p.add_argument("--dir", default=os.environ.get("TRENDIX_BENCH_DIR", "/tmp/trendix-bench"))
     p.add_argument("--complex", action="store_true")
+    p.add_argument("--scipy-workers", type=int, default=0,
+                   help="transform with scipy.fft.rfft on this many workers instead of numpy")
     args = p.parse_args()
     stem = os.path.join(args.dir, "criteria-%dx%d" % (args.params, args.records))
     A = load(stem + "-1.res", args.params, args.records)
     B = load(stem + "-2.res", args.params, args.records)
     t0, c0 = time.perf_counter(), time.process_time()
-    rms, fft, flag = grade(A, B, args.records, args.complex)
+    rms, fft, flag = grade(A, B, args.records, args.complex, workers=args.scipy_workers)
     seconds, cpu = time.perf_counter() - t0, time.process_time() - c0
     print("numpy %s: %d params x %d records graded in %.2f s wall, %.2f s CPU (%.2f ms CPU per parameter)"
           % (np.__version__, args.params, args.records, seconds, cpu, cpu * 1000 / args.params))

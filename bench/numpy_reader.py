@@ -3,6 +3,7 @@
 
   numpy_reader.py total FILE     fromfile + reshape + per-column min and max
   numpy_reader.py column FILE    memmap column copy of one column
+  numpy_reader.py column1 FILE   the same once, silent (for whole-process timing)
   numpy_reader.py total1 FILE    one total run, for timing whole processes
 Binary layout with a 1000-key header as make_selvar writes it.
 """
@@ -24,7 +25,7 @@ def main():
     mode, path = sys.argv[1], sys.argv[2]
     vc, off = header_end(path)
     runs = []
-    for _ in range(1 if mode == "total1" else 5):
+    for _ in range(1 if mode in ("total1", "column1") else 5):
         t0 = time.perf_counter()
         if mode in ("total", "total1"):
             a = np.fromfile(path, dtype="<f8", offset=off)
@@ -38,7 +39,7 @@ def main():
             n = m.size // vc
             col = np.array(m[: n * vc].reshape(n, vc)[:, 1 + 500])
         runs.append(time.perf_counter() - t0)
-    if mode != "total1":
+    if mode not in ("total1", "column1"):
         print(f"{mode} {path}: best {min(runs)*1000:.0f} ms, median {sorted(runs)[2]*1000:.0f} ms")
 
 

@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config         # build
   qt6-base-dev qt6-svg-dev libgl-dev # desktop program (Qt 6 Widgets, SVG export)
   libqcustomplot-dev                 # charts
-  libalglib-dev                      # FFT of the comparison criteria
+  libfftw3-dev                       # FFTW 3: real-to-complex transforms of the comparison criteria
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   fonts-dejavu-core xvfb xauth       # fonts for rendering; a virtual display for screenshots
   desktop-file-utils libxml2-utils   # checks of the installed desktop entry and file types

@@ -6,8 +6,7 @@
 #include "core/results/BlockFile.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/LoadLog.h"
-#include "core/results/ResultLoader.h"
-#include "core/results/TextDataReader.h"
+#include "core/results/RunLoad.h"
 
 namespace trendix::cli {
 
@@ -18,27 +17,21 @@ void CheckInput(const std::string& path) {
 CliFile LoadForCli(const std::string& path, bool seek) {
   CheckInput(path);
   CliFile out;
-  if (FileKind(path) == FileType::TextTable) {
-    std::string detail;
-    const int code = ReadTextData(path, out.file, &detail);
-    if (code > 0) throw CodedError(code, detail);
-    out.layout = "text";
-    if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
-    return out;
-  }
+  RunLoadRequest q;
+  q.path = path;
+  // Text tables (".dat", ".txt") are read whole; every other name is taken
+  // for a Selvar file.
+  q.kind = FileKind(path) == FileType::TextTable ? FileType::TextTable : FileType::Selvar;
+  q.seekMode = seek;
+  q.requireTwoRecords = true;
   LoadLog log;
-  LoadConfig config;
-  config.path = path;
-  // The converted copy of an old segmented file lives only while it loads,
-  // so such a file is always held in memory.
-  const LayoutInfo li = DetectLayout(path);
-  config.seekMode = seek && !(li.code == 0 && li.oldSegmented);
-  const LoadResult r = LoadResultFile(config, out.file, log);
-  if (r.code > 0) throw CodedError(r.code);
-  out.header = r.header;
-  StoreHeader(r.header, out.file);
-  out.layout = out.file.OldSegmented ? "oldfortran" : out.file.MarkerLen == 0 ? "binary" : "unformatted";
-  if (out.file.Records() < 2) throw CodedError(kOnlyOneRecord);
+  RunLoadResult r = LoadRun(q, out.file, log);
+  if (r.code > 0) throw CodedError(r.code, r.detail);
+  out.header = std::move(r.header);
+  out.layout = q.kind == FileType::TextTable ? "text"
+               : out.file.OldSegmented       ? "oldfortran"
+               : out.file.MarkerLen == 0     ? "binary"
+                                             : "unformatted";
   return out;
 }
 

@@ -19,11 +19,18 @@ struct CliFile {
 void CheckInput(const std::string& path);
 
 // Text tables (".dat", ".txt") are read whole as the viewer reads them.
+// With seek, a Selvar file's times are read and its columns come through
+// one mapping of the file when wanted (an old segmented file is always
+// held in memory).
 CliFile LoadForCli(const std::string& path, bool seek);
 
 // Refuses (FileError naming the file) a time axis whose times are not
 // finite or fall, before any command works on it.
 void RequireTimeAxis(const LoadedFile& f);
+// Commands that touch only some columns (compare, export, integrate, eval)
+// read them on demand whatever --seek says: nothing is read or copied that
+// the command does not use.
+inline CliFile LoadStreamed(const std::string& path) { return LoadForCli(path, true); }
 
 // The parameter catalogue of a loaded file (one-file mode).
 Catalogue CatalogueOf(const CliFile& c);

@@ -9,6 +9,7 @@
 #include "CliFiles.h"
 #include "Commands.h"
 #include "Json.h"
+#include "core/analysis/ComparePrep.h"
 #include "core/analysis/CompareRun.h"
 #include "core/analysis/FftInput.h"
 #include "core/analysis/TimeAxes.h"
@@ -29,9 +30,10 @@ CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
   texts.RMSEdit = a.Value("--rms", texts.RMSEdit);
   texts.PDCEdit = a.Value("--peak", texts.PDCEdit);
   texts.FilterEdit = a.Value("--cutoff", texts.FilterEdit);
-  const std::string mode = a.Value("--mode", "and");
-  if (mode != "and" && mode != "or") throw UsageError("--mode takes 'and' or 'or', not '" + mode + "'");
-  texts.RadioIndex = mode == "or" ? kFftOrRms : kFftAndRms;
+  const std::string option = a.Value("--mode", "and");
+  CriteriaMode mode = CriteriaMode::FftAndRms;
+  if (!CriteriaModeOfOption(option, mode)) throw UsageError("--mode takes 'and' or 'or', not '" + option + "'");
+  texts.RadioIndex = GroupItemOfMode(mode);
   texts.DoCheck = !a.Flag("--no-fft");
   const FftInputResult r = ParseFftInput(texts, CriteriaConfig{});
   if (!r.ok) {
@@ -68,29 +70,27 @@ int RunCompareCommand(const Args& args) {
       if (li.code == 0 && li.oldSegmented) throw CodedError(kOldFortranInSeek);
     }
   }
-  const CliFile c1 = LoadForCli(path1, seek);
-  const CliFile c2 = LoadForCli(path2, seek);
+  const CliFile c1 = LoadStreamed(path1);
+  const CliFile c2 = LoadStreamed(path2);
   const LoadedFile& f1 = c1.file;
   const LoadedFile& f2 = c2.file;
   RequireTimeAxis(f1);
   RequireTimeAxis(f2);
 
-  const TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
-  if (axes.code != 0) throw CodedError(axes.code);
-  if (!axes.SameTime) throw std::runtime_error(std::string("time axes differ: ") + kTimeAxesDifferLine);
-
-  const Catalogue cat1 = BuildCatalogue(true, f1);
-  const Catalogue cat2 = BuildCatalogue(true, f2);
-  const bool sameLists = SameLists(f1, f2, cat1, cat2);
-  const ListMaps maps = MatchCatalogues(cat1, cat2);
-  if (maps.ListCount == 0) throw CodedError(kNoIntersection);
+  ComparePrep prep = PrepareCompare(f1, f2);
+  if (prep.axes.code != 0) throw CodedError(prep.axes.code);
+  if (!prep.axes.SameTime) throw std::runtime_error(std::string("time axes differ: ") + kTimeAxesDifferLine);
+  if (prep.code != 0) throw CodedError(prep.code);
+  const Catalogue& cat1 = prep.Cat1;
+  const bool sameLists = prep.SameLists;
+  const ListMaps& maps = prep.Maps;
 
   CompareRunInput in;
   in.File1 = &f1;
   in.File2 = &f2;
   in.Maps = &maps;
   in.ParCount1 = cat1.ParCount;
-  in.N = axes.CommonTime.size();
+  in.N = prep.axes.CommonTime.size();
   in.Config = config;
   const CompareRunResult res = trendix::RunCompare(in);
 
@@ -112,7 +112,7 @@ int RunCompareCommand(const Args& args) {
               << "Compared points: " << in.N << "\n"
               << "Criteria: FFT " << FormatGeneral(config.FftLimit) << ", RMS " << FormatGeneral(config.RmsLimit)
               << " %, peak " << FormatGeneral(config.PeakLimit) << " %, cut-off " << FormatGeneral(config.CutOff)
-              << ", " << (!config.DoFft ? "no FFT" : config.CriteriaMode == kFftOrRms ? "FFT or RMS" : "FFT and RMS")
+              << ", " << (!config.DoFft ? "no FFT" : CriteriaModeCaption(config.Mode))
               << "\n\n";
     std::cout << "  " << Pad("Parameter", width) << "  " << Pad("RMS %", 12) << "  " << Pad("FFT", 12)
               << "  Verdict\n";

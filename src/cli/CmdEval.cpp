@@ -22,7 +22,7 @@ struct EvalOptions {
   std::vector<std::string> positional;
   long long index = 0;
   bool series = false;
-  bool seek = false;
+  bool seek = false;  // accepted; the columns are read on demand anyway
   std::string exprFile;  // --file PATH; "-" is standard input
 };
 
@@ -92,7 +92,7 @@ int RunEval(const Args& args) {
   const EvalOptions o = ParseEvalArgs(args);
   const size_t wanted = o.exprFile.empty() ? 2 : 1;
   if (o.positional.size() != wanted) throw UsageError("eval needs FILE and EXPR (or --file PATH)");
-  const CliFile c = LoadForCli(o.positional[0], o.seek);
+  const CliFile c = LoadStreamed(o.positional[0]);
   const LoadedFile& f = c.file;
   if (o.index < 0 || o.index >= f.Records())
     throw UsageError("--index must lie in 0.." + std::to_string(f.Records() - 1));

@@ -15,7 +15,7 @@ int RunExport(const Args& args) {
   if (a.Positional().size() != 1) throw UsageError("export needs one FILE");
   if (!a.Has("-o")) throw UsageError("export needs -o OUT");
   const std::string path = a.Positional()[0];
-  const CliFile c = LoadForCli(path, a.Flag("--seek"));
+  const CliFile c = LoadStreamed(path);
   const Catalogue cat = CatalogueOf(c);
 
   FileTableRequest req;

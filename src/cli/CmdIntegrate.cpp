@@ -16,7 +16,7 @@ int RunIntegrate(const Args& args) {
   if (a.Positional().size() != 1) throw UsageError("integrate needs one FILE");
   const std::vector<std::string> names = a.Values("--param");
   if (names.empty()) throw UsageError("integrate needs --param NAME");
-  const CliFile c = LoadForCli(a.Positional()[0], a.Flag("--seek"));
+  const CliFile c = LoadStreamed(a.Positional()[0]);
   const LoadedFile& f = c.file;
   RequireTimeAxis(f);
   const Catalogue cat = CatalogueOf(c);

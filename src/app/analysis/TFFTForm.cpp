@@ -71,7 +71,7 @@ void TFFTForm::SetTexts(const FftInputTexts& t) {
   rms_->setText(QString::fromStdString(t.RMSEdit));
   pdc_->setText(QString::fromStdString(t.PDCEdit));
   filter_->setText(QString::fromStdString(t.FilterEdit));
-  (t.RadioIndex == kFftOrRms ? orMode_ : andMode_)->setChecked(true);
+  (ModeOfGroupItem(t.RadioIndex) == CriteriaMode::FftOrRms ? orMode_ : andMode_)->setChecked(true);
   doCheck_->setChecked(t.DoCheck);
   DoCheckClick();
 }
@@ -82,7 +82,7 @@ FftInputTexts TFFTForm::Texts() const {
   t.RMSEdit = rms_->text().toStdString();
   t.PDCEdit = pdc_->text().toStdString();
   t.FilterEdit = filter_->text().toStdString();
-  t.RadioIndex = orMode_->isChecked() ? kFftOrRms : kFftAndRms;
+  t.RadioIndex = GroupItemOfMode(orMode_->isChecked() ? CriteriaMode::FftOrRms : CriteriaMode::FftAndRms);
   t.DoCheck = doCheck_->isChecked();
   return t;
 }

@@ -96,7 +96,7 @@ void SettingsCommands::Attach(const QString& path) {
     t.RMSEdit = settings_.RMS;
     t.PDCEdit = settings_.PDC;
     t.FilterEdit = settings_.Filter;
-    t.RadioIndex = settings_.ANDOR == 0 ? kFftOrRms : kFftAndRms;
+    t.RadioIndex = settings_.ANDOR;  // item 0 "FFT or RMS", 1 "FFT and RMS"
     t.DoCheck = settings_.DoFFT;
     fft->SetTexts(t);
   }
@@ -138,7 +138,7 @@ void SettingsCommands::SaveSettings() {
     settings_.RMS = t.RMSEdit;
     settings_.PDC = t.PDCEdit;
     settings_.Filter = t.FilterEdit;
-    settings_.ANDOR = t.RadioIndex == kFftOrRms ? 0 : 1;
+    settings_.ANDOR = t.RadioIndex == 0 ? 0 : 1;
     settings_.DoFFT = t.DoCheck;
   }
   const RunFiles& f = m.files;

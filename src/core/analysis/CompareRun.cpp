@@ -209,8 +209,11 @@ CompareRunResult RunCompare(const CompareRunInput& in, const CompareRunOptions& 
     }
   };
 
-  if (f1.InMemory() && f2.InMemory()) {
-    // Each worker gathers and grades small blocks of its own.
+  // Held values and files mapped for the load are reached without a pass
+  // over the file: each worker gathers and grades small blocks of its own,
+  // so gathering and transforming overlap on both cores.
+  auto direct = [](const LoadedFile& f) { return f.InMemory() || f.Mapping != nullptr; };
+  if (direct(f1) && direct(f2)) {
     const size_t perWorker = std::max<size_t>(1, options.BlockBytes / threads / bytesPerRow);
     const size_t block = std::clamp<size_t>(count / (threads * 4), 1, std::min<size_t>(32, perWorker));
     std::atomic<size_t> next{0};
@@ -226,8 +229,8 @@ CompareRunResult RunCompare(const CompareRunInput& in, const CompareRunOptions& 
           c1[j] = maps.ListPar1[order[first + j]];
           c2[j] = maps.ListPar2[order[first + j]];
         }
-        GatherColumns(f1.Values, {c1.data(), n}, rowsA, bufA.data());
-        GatherColumns(f2.Values, {c2.data(), n}, rowsB, bufB.data());
+        FillColumns(f1, {c1.data(), n}, rowsA, bufA.data());
+        FillColumns(f2, {c2.data(), n}, rowsB, bufB.data());
         gradeRange(bufA.data(), bufB.data(), order.data() + first, n, ws);
       }
     });

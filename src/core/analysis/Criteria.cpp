@@ -1,9 +1,11 @@
 #include "core/analysis/Criteria.h"
 
-#include <fasttransforms.h>
+#include <fftw3.h>
 
 #include <cmath>
-#include <numbers>
+#include <limits>
+#include <mutex>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -11,48 +13,89 @@
 
 namespace trendix {
 
+namespace {
+
+// FFTW's planner is not thread-safe (its execute is): every plan is made
+// and destroyed under this lock.
+std::mutex& PlannerLock() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+// One worker's real-to-complex plan for the last length it met, with its
+// aligned buffers. Planning with FFTW_ESTIMATE costs microseconds, so a
+// worker that meets a new length simply plans again.
 struct FftWorkspace::Impl {
-  alglib::complex_1d_array x;
+  double* in = nullptr;
+  fftw_complex* out = nullptr;
+  fftw_plan plan = nullptr;
   size_t length = 0;
-  // cos and sin of 2 pi m / N for m < N/2, kept for the last even N.
-  std::vector<double> cosW, sinW;
-  size_t twiddleN = 0;
 
-  // Sized once per length: a fresh array per parameter would allocate and
-  // fault in megabytes for every transform.
-  alglib::complex* Prepare(size_t n) {
-    if (length != n) {
-      x.setlength(static_cast<alglib::ae_int_t>(n));
-      length = n;
+  ~Impl() { Release(); }
+
+  void Release() {
+    if (plan) {
+      std::lock_guard<std::mutex> lock(PlannerLock());
+      fftw_destroy_plan(plan);
     }
-    return x.getcontent();
+    plan = nullptr;
+    fftw_free(in);
+    fftw_free(out);
+    in = nullptr;
+    out = nullptr;
+    length = 0;
   }
 
-  void Twiddles(size_t N) {
-    if (twiddleN == N) return;
-    const size_t M = N / 2;
-    cosW.resize(M);
-    sinW.resize(M);
-    for (size_t m = 0; m < M; ++m) {
-      const double w = 2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(N);
-      cosW[m] = std::cos(w);
-      sinW[m] = std::sin(w);
+  // The input buffer for a series of n values; the plan is made on first use.
+  double* Prepare(size_t n) {
+    if (length == n) return in;
+    if (n > static_cast<size_t>(std::numeric_limits<int>::max()))
+      throw std::invalid_argument("Fourier transform of " + std::to_string(n) + " points is too long");
+    Release();
+    in = fftw_alloc_real(n);
+    out = fftw_alloc_complex(n / 2 + 1);
+    if (!in || !out) {
+      Release();
+      throw std::bad_alloc();
     }
-    twiddleN = N;
+    {
+      std::lock_guard<std::mutex> lock(PlannerLock());
+      plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in, out, FFTW_ESTIMATE | FFTW_DESTROY_INPUT);
+    }
+    if (!plan) {
+      Release();
+      throw std::runtime_error("Fourier transform of " + std::to_string(n) + " points cannot be planned");
+    }
+    length = n;
+    return in;
   }
 
-  void Transform(size_t n) {
-    try {
-      alglib::fftc1d(x, static_cast<alglib::ae_int_t>(n));
-    } catch (const alglib::ap_error& e) {
-      // ALGLIB's error type is no std::exception; keep it from ending the program.
-      throw std::runtime_error("Fourier transform failed: " + e.msg);
-    }
+  // X[0 .. n/2] of the series in the input buffer.
+  const fftw_complex* Transform() {
+    fftw_execute(plan);
+    return out;
   }
 };
 
 FftWorkspace::FftWorkspace() : impl_(std::make_unique<Impl>()) {}
 FftWorkspace::~FftWorkspace() = default;
+
+const char* CriteriaModeCaption(CriteriaMode mode) {
+  for (const CriteriaModeName& n : kCriteriaModeNames)
+    if (n.mode == mode) return n.caption;
+  return "";
+}
+
+bool CriteriaModeOfOption(const std::string& option, CriteriaMode& mode) {
+  for (const CriteriaModeName& n : kCriteriaModeNames)
+    if (option == n.option) {
+      mode = n.mode;
+      return true;
+    }
+  return false;
+}
 
 size_t SpectrumHalf(size_t N) { return static_cast<size_t>(RoundHalfEven((static_cast<double>(N) + 1.0) / 2.0)); }
 
@@ -66,54 +109,20 @@ template <class Value>
 double AmplitudeSum(FftWorkspace::Impl& ws, size_t N, Value value) {
   const double n = static_cast<double>(N);
   const double T = n * 1e-20 * n;
+  // A real series' spectrum is mirrored, X[N-m] = conj X[m]: the half that
+  // the real-to-complex transform returns (m = 0 .. N/2) holds every
+  // coefficient the criterion looks at, each mirrored pair counted by the
+  // factor 2 below. H never passes N/2 + 1, so for an even N the Nyquist
+  // coefficient X[N/2] is in the half and counted when H reaches it.
   const size_t H = SpectrumHalf(N);
+  double* x = ws.Prepare(N);
+  for (size_t k = 0; k < N; ++k) x[k] = value(k);
+  const fftw_complex* X = ws.Transform();
   double sum = 0;
-  auto add = [&](double re, double im) {
-    const double s = re * re + im * im;
-    if (s >= T) sum += 2.0 * std::sqrt(s) / n;
-  };
-  if (N % 2 == 1) {
-    alglib::complex* x = ws.Prepare(N);
-    // Members are set directly: alglib::complex's assignment is an
-    // out-of-line call, one per value.
-    for (size_t k = 0; k < N; ++k) {
-      x[k].x = value(k);
-      x[k].y = 0.0;
-    }
-    ws.Transform(N);
-    x = ws.x.getcontent();
-    if (x[0].x >= 1e-10) sum += x[0].x / n;
-    for (size_t m = 1; m < H; ++m) add(x[m].x, x[m].y);
-    return sum;
-  }
-  // An even-length real series is transformed as a complex series of half
-  // the length (even samples as real parts, odd ones as imaginary parts) and
-  // the two halves' spectra are separated again: the same length-N spectrum
-  // for half the work.
-  const size_t M = N / 2;
-  alglib::complex* z = ws.Prepare(M);
-  for (size_t j = 0; j < M; ++j) {
-    z[j].x = value(2 * j);
-    z[j].y = value(2 * j + 1);
-  }
-  ws.Transform(M);
-  ws.Twiddles(N);
-  z = ws.x.getcontent();
-  const double X0 = z[0].x + z[0].y;
-  if (X0 >= 1e-10) sum += X0 / n;
+  if (X[0][0] >= 1e-10) sum += X[0][0] / n;
   for (size_t m = 1; m < H; ++m) {
-    if (m == M) {  // the Nyquist coefficient is real
-      add(z[0].x - z[0].y, 0.0);
-      continue;
-    }
-    const alglib::complex& Zm = z[m];
-    const alglib::complex& Zr = z[M - m];
-    // Even part E = (Z[m] + conj Z[M-m]) / 2, odd part O = (Z[m] - conj Z[M-m]) / 2i,
-    // X[m] = E + exp(-2 pi i m / N) O.
-    const double Er = 0.5 * (Zm.x + Zr.x), Ei = 0.5 * (Zm.y - Zr.y);
-    const double Or = 0.5 * (Zm.y + Zr.y), Oi = -0.5 * (Zm.x - Zr.x);
-    const double c = ws.cosW[m], s = ws.sinW[m];
-    add(Er + c * Or + s * Oi, Ei + c * Oi - s * Or);
+    const double s = X[m][0] * X[m][0] + X[m][1] * X[m][1];
+    if (s >= T) sum += 2.0 * std::sqrt(s) / n;
   }
   return sum;
 }
@@ -174,7 +183,7 @@ SeriesGrade CompareSeries(std::span<const double> a, std::span<const double> b, 
   if (std::fabs(peak) > config.CutOff) {
     const bool rmsFails = std::fabs(g.rms) > config.RmsLimit;
     const bool fftFails = g.fft > config.FftLimit;
-    if (config.CriteriaMode == kFftOrRms ? (rmsFails || fftFails) : (rmsFails && fftFails)) g.flag = 1;
+    if (config.Mode == CriteriaMode::FftOrRms ? (rmsFails || fftFails) : (rmsFails && fftFails)) g.flag = 1;
   }
   return g;
 }

@@ -3,14 +3,31 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/results/Common.h"
 
 namespace trendix {
 
-// CriteriaMode values: how the RMS and Fourier tests combine.
-constexpr int32_t kFftOrRms = 0;
-constexpr int32_t kFftAndRms = 1;
+// How the RMS and Fourier tests combine into a failure.
+enum class CriteriaMode : uint8_t {
+  FftOrRms,   // either test failing fails the parameter
+  FftAndRms,  // both tests must fail
+};
+
+// The name of each mode as the dialog, the log and the command line show it.
+struct CriteriaModeName {
+  CriteriaMode mode;
+  const char* caption;  // "FFT or RMS"
+  const char* option;   // the command line's --mode value: "or"
+};
+inline constexpr CriteriaModeName kCriteriaModeNames[] = {
+    {CriteriaMode::FftOrRms, "FFT or RMS", "or"},
+    {CriteriaMode::FftAndRms, "FFT and RMS", "and"},
+};
+const char* CriteriaModeCaption(CriteriaMode mode);
+// The mode of a --mode value; false for an unknown one.
+bool CriteriaModeOfOption(const std::string& option, CriteriaMode& mode);
 
 // Thresholds of the comparison criteria as the "FFT input" dialog accepts
 // them (defaults are the dialog's initial texts).
@@ -19,7 +36,7 @@ struct CriteriaConfig {
   double RmsLimit = 2.0;   // per cent of the reference mean
   double PeakLimit = 5.0;  // per cent of the reference value
   double CutOff = 1.0e-5;  // references whose maximum stays within this never fail RMS/FFT
-  int32_t CriteriaMode = kFftAndRms;
+  CriteriaMode Mode = CriteriaMode::FftAndRms;
   bool DoFft = true;
 };
 

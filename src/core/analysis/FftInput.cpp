@@ -1,6 +1,7 @@
 #include "core/analysis/FftInput.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "core/util/NumberFormat.h"
 
@@ -18,6 +19,17 @@ bool ReadLimit(const std::string& text, double& target) {
 }
 
 }  // namespace
+
+CriteriaMode ModeOfGroupItem(int item) {
+  constexpr int kItems = static_cast<int>(std::size(kModeGroupItems));
+  return item >= 0 && item < kItems ? kModeGroupItems[item] : CriteriaMode::FftAndRms;
+}
+
+int GroupItemOfMode(CriteriaMode mode) {
+  for (size_t i = 0; i < std::size(kModeGroupItems); ++i)
+    if (kModeGroupItems[i] == mode) return static_cast<int>(i);
+  return 0;
+}
 
 FftInputResult ParseFftInput(const FftInputTexts& texts, const CriteriaConfig& previous) {
   FftInputResult r;
@@ -40,7 +52,7 @@ FftInputResult ParseFftInput(const FftInputTexts& texts, const CriteriaConfig& p
     }
   }
   c.DoFft = texts.DoCheck;
-  c.CriteriaMode = texts.DoCheck && texts.RadioIndex != kFftOrRms ? kFftAndRms : kFftOrRms;
+  c.Mode = texts.DoCheck ? ModeOfGroupItem(texts.RadioIndex) : CriteriaMode::FftOrRms;
   if (c.FftLimit < 0.0 || c.RmsLimit < 0.0 || c.PeakLimit < 0.0 || c.CutOff < 0.0) {
     r.messages.push_back("Some parameter < 0.0 . Check it and try again.");
     r.ok = false;

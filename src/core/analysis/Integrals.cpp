@@ -54,8 +54,7 @@ double ColumnIntegral(const LoadedFile& file, int column, double ax, double bx) 
   }
   // Only the interval's records are read from the file.
   ReArray values(n);
-  BlockFile f(file.path);
-  ReadColumn(f, file.Geometry(), file.FirstRec + iv.start, column, values);
+  ReadColumnOf(file, column, values, iv.start);
   return TrapezoidIntegral(times, values);
 }
 

@@ -21,12 +21,9 @@ ColumnBlockSource FileColumnSource(const LoadedFile& file, std::vector<int> colu
       }
     };
   }
-  // One open of the file for the whole export.
-  auto handle = std::make_shared<BlockFile>(file.path);
-  const RecordGeometry g = file.Geometry();
-  const int64_t firstRec = file.FirstRec;
-  return [handle, g, firstRec, columns = std::move(columns)](int64_t first, std::span<const std::span<double>> outs) {
-    ReadColumns(*handle, g, firstRec + first, columns, outs);
+  // Blocks of records through the load's mapping of the file.
+  return [&file, columns = std::move(columns)](int64_t first, std::span<const std::span<double>> outs) {
+    ReadColumnsOf(file, columns, outs, first);
   };
 }
 

@@ -58,6 +58,24 @@ void InstallBusHandler() {
   });
 }
 
+constexpr const char* kCutWhileRead = "Read beyond end of file: the file was cut while it was read";
+
+// Runs visit(p, ctx) with the bus error of a vanished page turned into a
+// false return.
+bool GuardedVisit(const char* p, void (*visit)(const char*, void*), void* ctx) {
+  InstallBusHandler();
+  sigjmp_buf jump;
+  bool cut = false;
+  if (sigsetjmp(jump, 1) == 0) {
+    tActiveMapping = &jump;
+    visit(p, ctx);
+  } else {
+    cut = true;
+  }
+  tActiveMapping = nullptr;
+  return !cut;
+}
+
 }  // namespace
 
 BlockFile::BlockFile(const std::string& path) : path_(path) {
@@ -76,6 +94,7 @@ BlockFile::BlockFile(const std::string& path) : path_(path) {
     throw FileError(path, "Cannot open file (" + std::string(NotRegularReason(st.st_mode)) + ")");
   }
   size_ = st.st_size;
+  identity_ = {st.st_dev, st.st_ino, static_cast<int64_t>(st.st_size), true};
 }
 
 BlockFile::~BlockFile() {
@@ -135,18 +154,40 @@ void BlockFile::VisitMapped(int64_t offset, int64_t len, void (*visit)(const cha
   const size_t mapLen = static_cast<size_t>(offset + len - start);
   void* map = ::mmap(nullptr, mapLen, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
   if (map == MAP_FAILED) throw FileError(path_, "Cannot map file (" + OsMessage(errno) + ")");
-  InstallBusHandler();
-  sigjmp_buf jump;
-  bool cut = false;
-  if (sigsetjmp(jump, 1) == 0) {
-    tActiveMapping = &jump;
-    visit(static_cast<const char*>(map) + (offset - start), ctx);
-  } else {
-    cut = true;
-  }
-  tActiveMapping = nullptr;
+  const bool cut = !GuardedVisit(static_cast<const char*>(map) + (offset - start), visit, ctx);
   ::munmap(map, mapLen);
-  if (cut) throw FileError(path_, "Read beyond end of file: the file was cut while it was read");
+  if (cut) throw FileError(path_, kCutWhileRead);
+}
+
+void CheckSameFile(const std::string& path, const FileIdentity& id) {
+  if (!id.known) return;
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0)
+    throw FileError(path, "The file changed while reading: it is gone (" + OsMessage(errno) + ")");
+  if (st.st_dev != id.device || st.st_ino != id.inode)
+    throw FileError(path, "The file changed while reading: another file has replaced it since it was loaded");
+  if (static_cast<int64_t>(st.st_size) < id.size)
+    throw FileError(path, "The file changed while reading: it is shorter than when it was loaded (" +
+                              std::to_string(st.st_size) + " of " + std::to_string(id.size) + " bytes)");
+}
+
+FileMapping::FileMapping(const BlockFile& file, int64_t length) : path_(file.Path()), length_(length) {
+  if (length_ <= 0) return;
+  if (length_ > file.SizeNow()) throw FileError(path_, "Read beyond end of file at offset " + std::to_string(length_));
+  void* map = ::mmap(nullptr, static_cast<size_t>(length_), PROT_READ, MAP_SHARED, file.fd_, 0);
+  if (map == MAP_FAILED) throw FileError(path_, "Cannot map file (" + OsMessage(errno) + ")");
+  base_ = static_cast<const char*>(map);
+}
+
+FileMapping::~FileMapping() {
+  if (base_) ::munmap(const_cast<char*>(base_), static_cast<size_t>(length_));
+}
+
+void FileMapping::Visit(int64_t offset, int64_t len, void (*visit)(const char*, void*), void* ctx) const {
+  if (len <= 0) return;
+  if (offset < 0 || offset + len > length_ || !base_)
+    throw FileError(path_, "Read beyond end of file at offset " + std::to_string(offset));
+  if (!GuardedVisit(base_ + offset, visit, ctx)) throw FileError(path_, kCutWhileRead);
 }
 
 int64_t FileSizeOf(const std::string& path) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace trendix {
 
@@ -9,6 +10,21 @@ namespace trendix {
 // read-only for one operation (writers may keep appending meanwhile) and
 // closed by the destructor. Every read knows the path and the offset and
 // refuses to run past the end: a short read throws FileError naming both.
+// What names a file as it was loaded: a later read checks that the name
+// still names the same file (device and inode) and that it was not cut
+// shorter. A file that only grew, as a running simulation's does, is the
+// same file.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int64_t size = 0;
+  bool known = false;
+};
+
+// Throws FileError "... changed while reading ..." naming the path when it
+// no longer names the file of `id` (replaced, removed or cut shorter).
+void CheckSameFile(const std::string& path, const FileIdentity& id);
+
 class BlockFile {
  public:
   explicit BlockFile(const std::string& path);
@@ -20,6 +36,8 @@ class BlockFile {
   // Size at open time; a growing file is re-measured by SizeNow().
   int64_t Size() const { return size_; }
   int64_t SizeNow() const;
+  // Device, inode and size at open time.
+  FileIdentity Identity() const { return identity_; }
 
   // Reads exactly n bytes at offset or throws FileError.
   void ReadAt(int64_t offset, void* dst, size_t n) const;
@@ -42,6 +60,32 @@ class BlockFile {
   std::string path_;
   int fd_ = -1;
   int64_t size_ = 0;
+  FileIdentity identity_;
+  friend class FileMapping;
+};
+
+// One read-only mapping of bytes [0, length) of an open file, kept for the
+// life of a load so that a column read in seek mode costs no map and unmap.
+// The mapping stays valid after the BlockFile closes. Reads through it are
+// guarded: a page that vanishes because the file was cut meanwhile becomes
+// a FileError, not a crash.
+class FileMapping {
+ public:
+  FileMapping(const BlockFile& file, int64_t length);
+  ~FileMapping();
+  FileMapping(const FileMapping&) = delete;
+  FileMapping& operator=(const FileMapping&) = delete;
+
+  const std::string& Path() const { return path_; }
+  int64_t Length() const { return length_; }
+  // Visits bytes [offset, offset + len) of the mapping (visit as for
+  // BlockFile::VisitMapped). A range outside the mapping throws FileError.
+  void Visit(int64_t offset, int64_t len, void (*visit)(const char* base, void* ctx), void* ctx) const;
+
+ private:
+  std::string path_;
+  const char* base_ = nullptr;
+  int64_t length_ = 0;
 };
 
 // Examines a file named for reading before anything opens it: a name that

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/results/BlockFile.h"
 #include "core/results/Common.h"
 #include "core/results/FileType.h"
 #include "core/results/SelvarReader.h"
@@ -36,6 +38,10 @@ struct LoadedFile {
   int64_t FirstRec = 0;
   int64_t LastRec = -1;
   int64_t RecordCount = 0;  // complete records in the file (after skipping)
+  // Seek mode: the file as loaded, checked before every later read, and one
+  // read-only mapping of its loaded records for the life of the load.
+  FileIdentity Identity;
+  std::shared_ptr<const FileMapping> Mapping;
 
   int64_t Records() const { return static_cast<int64_t>(Time.size()); }
   bool InMemory() const { return !SeekMode || FileKind == FileType::TextTable; }
@@ -43,11 +49,14 @@ struct LoadedFile {
   RecordGeometry Geometry() const;
 };
 
-// One column of a loaded file over its loaded records: from memory when the
-// values are held, otherwise read from the file (one pass, header reused).
-void ReadColumnOf(const LoadedFile& f, int column, std::span<double> out);
+// One column of a loaded file over its loaded records from row `firstRow`
+// on: from memory when the values are held, otherwise read from the file
+// through the load's mapping (one pass, header reused). A file replaced or
+// cut shorter since the load throws FileError ("changed while reading").
+void ReadColumnOf(const LoadedFile& f, int column, std::span<double> out, int64_t firstRow = 0);
 // Several columns in one pass over the file (or from memory).
-void ReadColumnsOf(const LoadedFile& f, std::span<const int> columns, std::span<const std::span<double>> outs);
+void ReadColumnsOf(const LoadedFile& f, std::span<const int> columns, std::span<const std::span<double>> outs,
+                   int64_t firstRow = 0);
 
 // Smallest value and padded maximum of a series (RunningLimits).
 void BufferLimits(std::span<const double> values, double& lo, double& hi);

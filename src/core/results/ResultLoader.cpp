@@ -78,7 +78,9 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   file.ValueCount = h.ValueCount;
   file.ParCount = h.ValueCount - 1;
   file.OldSegmented = li.oldSegmented;
-  file.SeekMode = c.seekMode;
+  // The converted copy of an old segmented file lives only while it loads:
+  // such a file is always held in memory.
+  file.SeekMode = c.seekMode && !li.oldSegmented;
   file.SkipFirst = c.skipFirst;
   file.HeaderEnd = h.HeaderEnd;
   file.RecordCount = probe.count;
@@ -93,7 +95,7 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
     file.ParMax.clear();
     return result;
   }
-  if (!c.seekMode && c.tooBig) {
+  if (!file.SeekMode && c.tooBig) {
     const PartPlan plan = PlanFileParts(readPath, w, f.Size(), probe.count, probe.startTime, probe.finalTime,
                                         c.partSizeMB);
     result.partIndex = c.choosePart ? c.choosePart(plan) : 0;
@@ -107,8 +109,14 @@ LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {
   const size_t cols = static_cast<size_t>(h.ValueCount - 1);
   file.ParMin.assign(cols, 0.0);
   file.ParMax.assign(cols, 0.0);
-  if (c.seekMode) {
+  file.Identity = {};
+  file.Mapping.reset();
+  if (file.SeekMode) {
     ReadTimes(f, g, file.FirstRec, file.Time);
+    // Every later column read goes through one mapping of the loaded
+    // records and first checks that the name still names this file.
+    file.Identity = f.Identity();
+    file.Mapping = std::make_shared<FileMapping>(f, g.RecordStart(file.LastRec + 1));
     stage.At(1.0);
   } else {
     // Whole records land in one block; the time column stays in front of

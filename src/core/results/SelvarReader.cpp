@@ -340,6 +340,45 @@ void ReadColumns(const BlockFile& f, const RecordGeometry& g, int64_t first, std
   }
 }
 
+void ReadColumns(const FileMapping& map, const RecordGeometry& g, int64_t first, std::span<const int> columns,
+                 std::span<const std::span<double>> outs) {
+  if (first < 0) first = 0;
+  size_t rows = 0;
+  for (const auto& o : outs) rows = std::max(rows, o.size());
+  for (int c : columns)
+    if (c < -1 || c >= g.valueCount - 1)
+      throw FileError(map.Path(), "Column " + std::to_string(c) + " is outside the record");
+  if (rows == 0 || columns.empty()) return;
+  const int64_t recLen = g.RecordLen();
+  const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
+  struct Visit {
+    int64_t step;
+    std::span<const int> columns;
+    std::span<const std::span<double>> outs;
+    size_t rows;
+    int lo;
+  } v{recLen, columns, outs, rows, *lo};
+  const int64_t base = g.RecordStart(first) + g.w + 8 + 8 * int64_t{*lo};
+  const int64_t len = (static_cast<int64_t>(rows) - 1) * recLen + (int64_t{*hi} - *lo + 1) * 8;
+  map.Visit(base, len, [](const char* p, void* ctx) {
+    const Visit& v = *static_cast<const Visit*>(ctx);
+    const size_t n = v.columns.size();
+    // Record by record: each record's wanted values share a few cache
+    // lines; a few records ahead are fetched while this one is copied.
+    constexpr size_t kAhead = 8;
+    for (size_t r = 0; r < v.rows; ++r) {
+      const char* row = p + static_cast<int64_t>(r) * v.step;
+      if (r + kAhead < v.rows) {
+        const char* ahead = row + static_cast<int64_t>(kAhead) * v.step;
+        __builtin_prefetch(ahead + 8 * int64_t{v.columns[0] - v.lo});
+        __builtin_prefetch(ahead + 8 * int64_t{v.columns[n - 1] - v.lo});
+      }
+      for (size_t i = 0; i < n; ++i)
+        if (r < v.outs[i].size()) std::memcpy(&v.outs[i][r], row + 8 * int64_t{v.columns[i] - v.lo}, 8);
+    }
+  }, &v);
+}
+
 double ReadRecordTime(const std::string& path, int w, int64_t r, double& step) {
   BlockFile f(path);
   const RecordGeometry g = GeometryOf(ReadHeader(f, w), false);

@@ -9,6 +9,7 @@
 namespace trendix {
 
 class BlockFile;
+class FileMapping;
 
 // What DetectLayout found: the record marker width w (0 binary), whether the
 // file is in the old segmented layout, and a code (0, 3 or 1000).
@@ -74,6 +75,10 @@ void ReadColumn(const std::string& path, int w, bool skipFirst, int64_t first, i
 void ReadColumn(const BlockFile& file, const RecordGeometry& g, int64_t first, int column, std::span<double> out);
 // Many columns in one pass over the records; outs[i] receives columns[i].
 void ReadColumns(const BlockFile& file, const RecordGeometry& g, int64_t first, std::span<const int> columns,
+                 std::span<const std::span<double>> outs);
+// The same through the load's mapping of the file: the values are copied
+// straight out of the page cache, record by record.
+void ReadColumns(const FileMapping& map, const RecordGeometry& g, int64_t first, std::span<const int> columns,
                  std::span<const std::span<double>> outs);
 
 // Time of record r (r >= 1, skip-first not applied) and the step from r-1.

@@ -12,9 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "core/results/BlockFile.h"
 #include "core/results/Catalogue.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/SelvarReader.h"
@@ -24,9 +27,6 @@ namespace trendix {
 
 namespace {
 
-constexpr size_t kChunk = 8u << 20;
-// A longer line is not one of our tables (a 100 000-column header is 2 MB).
-constexpr size_t kMaxLine = 1u << 30;
 constexpr int32_t kTitleLen = 78;
 // Columns a Selvar header can list with 9 integers per key in 32 bits;
 // checked while the header is split, before its names take the memory.
@@ -46,64 +46,6 @@ bool BlankLine(std::string_view line) {
 }
 
 std::string Line(int64_t n) { return "line " + std::to_string(n); }
-
-// Lines of a file read in large chunks; CR LF and LF ends, a last line
-// without an end included.
-class LineScanner {
- public:
-  // The buffer starts at the file's size when that is smaller than a chunk.
-  LineScanner(std::FILE* f, const std::string& path, size_t fileSize)
-      : f_(f), path_(path), buf_(std::clamp<size_t>(fileSize + 1, 64, kChunk)) {}
-
-  bool Next(std::string_view& line) {
-    for (;;) {
-      const char* b = buf_.data() + pos_;
-      const void* nl = std::memchr(b, '\n', len_ - pos_);
-      if (nl) {
-        const size_t n = static_cast<size_t>(static_cast<const char*>(nl) - b);
-        line = Trimmed(b, n);
-        pos_ += n + 1;
-        ++lineNo_;
-        return true;
-      }
-      if (eof_) {
-        if (pos_ == len_) return false;
-        line = Trimmed(b, len_ - pos_);
-        pos_ = len_;
-        ++lineNo_;
-        return true;
-      }
-      const size_t rest = len_ - pos_;
-      std::memmove(buf_.data(), b, rest);
-      pos_ = 0;
-      len_ = rest;
-      if (len_ == buf_.size()) {
-        if (buf_.size() >= kMaxLine) throw Failure{kDatReadError, Line(lineNo_ + 1) + " is longer than 1 GB"};
-        buf_.resize(buf_.size() * 2);
-      }
-      const size_t got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
-      if (got == 0) {
-        if (std::ferror(f_)) throw Failure{kDatReadError, "the file cannot be read: " + path_};
-        eof_ = true;
-      }
-      len_ += got;
-    }
-  }
-
-  int64_t LineNo() const { return lineNo_; }
-
- private:
-  static std::string_view Trimmed(const char* b, size_t n) {
-    if (n > 0 && b[n - 1] == '\r') --n;
-    return {b, n};
-  }
-  std::FILE* f_;
-  const std::string& path_;
-  std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0;
-  bool eof_ = false;
-  int64_t lineNo_ = 0;
-};
 
 // The line of a compare table's criteria: "<pad>   RMS = r %   FFT = f".
 bool IsCriteriaLine(std::string_view line) {
@@ -232,68 +174,209 @@ void CheckPath(const std::string& path) {
   if (!dir.empty() && !fs::is_directory(dir, ec)) throw Failure{kDatPathError, "no directory " + dir.string()};
 }
 
-// Fills `file` with the table (the caller's file stays untouched on failure).
-void ReadTable(const std::string& path, LoadedFile& out) {
-  CheckPath(path);
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) throw Failure{kDatAccessError, std::string(std::strerror(errno)) + ": " + path};
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  const size_t fileSize = ec ? kChunk : static_cast<size_t>(std::min<std::uintmax_t>(size, kChunk));
+// Lines of a range of the mapped table: CR LF and LF ends, a last line
+// without an end included. Line numbers count from `lineNo` + 1.
+class MappedLines {
+ public:
+  MappedLines(const char* b, const char* e, int64_t lineNo) : p_(b), e_(e), lineNo_(lineNo) {}
+  bool Next(std::string_view& line) {
+    if (p_ == e_) return false;
+    const void* nl = std::memchr(p_, '\n', static_cast<size_t>(e_ - p_));
+    const char* end = nl ? static_cast<const char*>(nl) : e_;
+    size_t n = static_cast<size_t>(end - p_);
+    if (n > 0 && p_[n - 1] == '\r') --n;
+    line = {p_, n};
+    p_ = nl ? end + 1 : e_;
+    ++lineNo_;
+    return true;
+  }
+  int64_t LineNo() const { return lineNo_; }
+  const char* Pos() const { return p_; }
 
-  // Pass 1: the header and the number of data lines.
+ private:
+  const char* p_;
+  const char* e_;
+  int64_t lineNo_;
+};
+
+// The layout of the table found by the first, single-threaded scan: the
+// header, the number of data rows, and where the data are split between
+// the two parsing threads (at a line end).
+struct TableScan {
   std::vector<StrType> names;
   int64_t headerLine = 0, rows = 0;
-  size_t minLen = 0;
-  {
-    LineScanner scan(f.get(), path, fileSize);
+  int64_t dataStart = 0;               // offset of the line after the header
+  int64_t splitAt = 0, splitLine = 0;  // offset and line number before the second share
+  int64_t splitRow = 0;                // data rows in the first share
+  std::optional<Failure> failure;
+};
+
+// A share of the data lines parsed into rows [firstRow, ...) of the values.
+struct ParseShare {
+  int64_t offset = 0, end = 0;
+  int64_t lineNo = 0;  // line number before the share's first line
+  int64_t firstRow = 0;
+  int64_t rows = 0;    // rows the share must hold
+  double* values = nullptr;
+  double* times = nullptr;
+  size_t stride = 0;
+  std::optional<Failure> failure;
+};
+
+constexpr int64_t kSplitBytes = 1 << 20;  // smaller data are parsed on one thread
+
+void ScanTable(const char* base, int64_t size, TableScan& t) {
+  try {
+    MappedLines lines(base, base + size, 0);
     bool criteriaSeen = false;
+    size_t minLen = 0;
     std::string_view line;
-    while (scan.Next(line)) {
+    while (lines.Next(line)) {
       // A byte order mark that an editor put before the header.
-      if (scan.LineNo() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+      if (lines.LineNo() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
       if (BlankLine(line)) continue;
-      if (headerLine == 0) {
+      if (t.headerLine == 0) {
         if (!criteriaSeen && IsCriteriaLine(line)) {
           criteriaSeen = true;
           continue;
         }
-        names = HeaderNames(line, scan.LineNo());
-        headerLine = scan.LineNo();
-        if (names.size() < 2) throw Failure{kDatNoData, Line(headerLine) + ": the header names no value column"};
+        t.names = HeaderNames(line, lines.LineNo());
+        t.headerLine = lines.LineNo();
+        if (t.names.size() < 2) throw Failure{kDatNoData, Line(t.headerLine) + ": the header names no value column"};
         // Each value takes a character and a blank: shorter lines cannot
         // hold a full row, and this bounds the memory taken below.
-        minLen = 2 * names.size() - 1;
+        minLen = 2 * t.names.size() - 1;
+        t.dataStart = lines.Pos() - base;
+        const int64_t data = size - t.dataStart;
+        t.splitAt = data >= kSplitBytes ? t.dataStart + data / 2 : size;
+        t.splitLine = -1;
         continue;
       }
-      if (line.size() < minLen) throw MissingValues(line, scan.LineNo(), names.size());
-      ++rows;
+      if (line.size() < minLen) throw MissingValues(line, lines.LineNo(), t.names.size());
+      ++t.rows;
+      // The second share starts at the first line that begins at or past the middle.
+      if (t.splitLine < 0 && lines.Pos() - base >= t.splitAt) {
+        t.splitAt = lines.Pos() - base;
+        t.splitLine = lines.LineNo();
+        t.splitRow = t.rows;
+      }
     }
+    if (t.headerLine > 0 && t.splitLine < 0) {
+      t.splitAt = size;
+      t.splitLine = lines.LineNo();
+      t.splitRow = t.rows;
+    }
+  } catch (const Failure& f) {
+    t.failure = f;
+  } catch (const std::bad_alloc&) {
+    t.failure = Failure{kDatReadError, "not enough memory for the table"};
   }
-  if (headerLine == 0) throw Failure{kDatNoData, "the file holds no header line"};
-  if (rows == 0) throw Failure{kDatNoData, "the file holds no data lines"};
+}
 
-  // Pass 2: the values. Each row keeps its time in front of the values, as
-  // the Selvar reader lays out whole records.
-  const size_t cols = names.size() - 1;
-  LoadedFile file;
-  file.Values.Allocate(static_cast<size_t>(rows), cols, cols + 1, 1);
-  file.Time.resize(static_cast<size_t>(rows));
-  std::rewind(f.get());
-  {
-    LineScanner scan(f.get(), path, fileSize);
+void ParseRows(const char* base, ParseShare& s) {
+  try {
+    MappedLines lines(base, base + (s.end - s.offset), s.lineNo);
     std::string_view line;
     int64_t r = 0;
-    while (scan.Next(line)) {
-      if (scan.LineNo() <= headerLine || BlankLine(line)) continue;
-      if (r == rows) throw Failure{kDatReadError, "the file grew while it was read"};
-      double* rec = file.Values.Raw() + static_cast<size_t>(r) * (cols + 1);
-      ParseDataLine(line, scan.LineNo(), {rec, cols + 1});
-      file.Time[static_cast<size_t>(r)] = rec[0];
+    const size_t cols = s.stride;
+    while (lines.Next(line)) {
+      if (BlankLine(line)) continue;
+      if (r == s.rows) throw Failure{kDatReadError, "the file changed while it was read"};
+      double* rec = s.values + static_cast<size_t>(s.firstRow + r) * cols;
+      ParseDataLine(line, lines.LineNo(), {rec, cols});
+      s.times[s.firstRow + r] = rec[0];
       ++r;
     }
-    if (r != rows) throw Failure{kDatReadError, "the file shrank while it was read"};
+    if (r != s.rows) throw Failure{kDatReadError, "the file changed while it was read"};
+  } catch (const Failure& f) {
+    s.failure = f;
+  } catch (const std::bad_alloc&) {
+    s.failure = Failure{kDatReadError, "not enough memory for the table"};
   }
+}
+
+// Fills `file` with the table (the caller's file stays untouched on failure).
+// The file is mapped read-only; one scan finds the header, counts the rows
+// and splits the data at a line end near the middle, then both halves are
+// parsed at once, each straight into its rows.
+void ReadTable(const std::string& path, LoadedFile& out) {
+  CheckPath(path);
+  {
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) throw Failure{kDatAccessError, std::string(std::strerror(errno)) + ": " + path};
+  }
+  std::unique_ptr<BlockFile> handle;
+  std::unique_ptr<FileMapping> map;
+  try {
+    handle = std::make_unique<BlockFile>(path);
+    map = std::make_unique<FileMapping>(*handle, handle->Size());
+  } catch (const FileError& e) {
+    throw Failure{kDatAccessError, e.what()};
+  }
+  const int64_t size = map->Length();
+
+  TableScan scan;
+  struct ScanCtx {
+    int64_t size;
+    TableScan* t;
+  } sc{size, &scan};
+  auto guarded = [&](int64_t offset, int64_t len, void (*visit)(const char*, void*), void* ctx) {
+    try {
+      map->Visit(offset, len, visit, ctx);
+    } catch (const FileError&) {
+      throw Failure{kDatReadError, "the file changed while it was read: " + path};
+    }
+  };
+  if (size > 0)
+    guarded(0, size, [](const char* p, void* c) {
+      auto& x = *static_cast<ScanCtx*>(c);
+      ScanTable(p, x.size, *x.t);
+    }, &sc);
+  if (scan.failure) throw *scan.failure;
+  if (scan.headerLine == 0) throw Failure{kDatNoData, "the file holds no header line"};
+  if (scan.rows == 0) throw Failure{kDatNoData, "the file holds no data lines"};
+
+  // Each row keeps its time in front of the values, as the Selvar reader
+  // lays out whole records.
+  std::vector<StrType>& names = scan.names;
+  const size_t cols = names.size() - 1;
+  LoadedFile file;
+  file.Values.Allocate(static_cast<size_t>(scan.rows), cols, cols + 1, 1);
+  file.Time.resize(static_cast<size_t>(scan.rows));
+  ParseShare shares[2];
+  shares[0].offset = scan.dataStart;
+  shares[0].end = scan.splitAt;
+  shares[0].lineNo = scan.headerLine;
+  shares[0].rows = scan.splitRow;
+  shares[1].offset = scan.splitAt;
+  shares[1].end = size;
+  shares[1].lineNo = scan.splitLine;
+  shares[1].firstRow = scan.splitRow;
+  shares[1].rows = scan.rows - scan.splitRow;
+  for (ParseShare& s : shares) {
+    s.values = file.Values.Raw();
+    s.times = file.Time.data();
+    s.stride = cols + 1;
+  }
+  auto parse = [&](ParseShare& s) {
+    try {
+      guarded(s.offset, s.end - s.offset, [](const char* p, void* c) {
+        ParseRows(p, *static_cast<ParseShare*>(c));
+      }, &s);
+    } catch (const Failure& f) {
+      s.failure = f;
+    }
+  };
+  if (shares[1].end > shares[1].offset) {
+    std::thread second([&] { parse(shares[1]); });
+    parse(shares[0]);
+    second.join();
+  } else {
+    parse(shares[0]);
+  }
+  // The first failure in the file is the one reported.
+  for (const ParseShare& s : shares)
+    if (s.failure) throw *s.failure;
 
   // One key of one column per table column; the index ranges make the
   // catalogue rebuild each header name as it stands.
@@ -326,8 +409,8 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   file.MarkerLen = 0;
   file.SeekMode = false;
   file.FirstRec = 0;
-  file.LastRec = rows - 1;
-  file.RecordCount = rows;
+  file.LastRec = scan.rows - 1;
+  file.RecordCount = scan.rows;
   ColumnRanges(file.Values, file.ParMin, file.ParMax);
   out = std::move(file);
 }

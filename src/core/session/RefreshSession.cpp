@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
+#include "core/analysis/ComparePrep.h"
+#include "core/analysis/TimeAxes.h"
 #include "core/results/ErrorCodes.h"
 #include "core/results/LoadLog.h"
-#include "core/results/ResultLoader.h"
-#include "core/results/TextDataReader.h"
-#include "core/analysis/TimeAxes.h"
+#include "core/results/RunLoad.h"
 #include "core/util/NumberFormat.h"
 
 namespace trendix {
@@ -34,192 +35,235 @@ class Bar {
   bool cancelled_ = false;
 };
 
+// A stage's failure: a numbered code, a message, or a cancel.
 struct Failure {
+  Failure() = default;
+  Failure(int c, std::string m = {}, bool stop = false) : code(c), message(std::move(m)), cancelled(stop) {}
   int code = 0;
   std::string message;
-  std::string detail;  // what exactly failed, e.g. the line of a table
+  std::string detail;  // with a code: what exactly failed, e.g. the line of a table
+  bool cancelled = false;
+  bool Failed() const { return code > 0 || !message.empty() || cancelled; }
 };
 
-std::string KindMessage(FileType kind, const std::string& path) {
-  if (kind == FileType::Pl0) return "File " + path + " is a .PL0 file; this kind of file cannot be read";
-  if (kind == FileType::Project) return "File " + path + " is a project file, not a Selvar file or a text table";
-  return "File " + path + " cannot be read";
-}
+// One load, stage by stage: read the files, shift the times, compare the
+// time axes and match the lists (compare) or list the one file, decide what
+// the commands may do, and write the load facts into the log.
+class Refresh {
+ public:
+  Refresh(const RefreshConfig& c, RefreshResult& r) : c_(c), r_(r), bar_(c.progress) {}
 
-// Reads one file of the load into `file`. Returns a failure, or nothing.
-Failure ReadOne(const RefreshConfig& c, size_t i, bool seekMode, bool tooBig, LoadLog& log, LoadedFile& file,
-                std::string& title, int& partIndex, int base, int top, Bar& bar) {
-  const std::string& path = c.paths[i];
-  const FileType kind = c.kinds.size() > i ? c.kinds[i] : FileType::Selvar;
-  if (kind == FileType::TextTable) {
-    // Text tables are read whole, whatever the read mode.
-    bar.At(base);
-    std::string detail;
-    const int code = ReadTextData(path, file, &detail);
-    if (code > 0) return {code, {}, detail};
-    title = file.Title;
-    bar.At(top);
+  Failure Run() {
+    log_.Add(kAsterisks);
+    d_ = std::make_unique<SessionData>();
+    d_->CompareMode = c_.paths.size() == 2;
+    d_->SeekMode = c_.options.readMode.mode == ReadModeOption::Seek;
+    r_.readMode = c_.options.readMode.mode;
+    if (c_.paths.empty() || c_.paths.size() > 2) return {kEmptyFilename};
+    bar_.At(0);
+    Failure f = d_->CompareMode ? ReadPair() : ReadSingle();
+    if (f.Failed()) return f;
+    NoteAverageStep();
+    // The title is the one read last: in a compare, that of file 2.
+    log_.Add(">> title : \"" + title_ + "\"");
+    if (d_->CompareMode) {
+      ShiftTimes();
+      f = MatchPair();
+    } else {
+      f = ListSingle();
+    }
+    if (f.Failed()) return f;
+    DecideCommands();
+    LogFacts();
     return {};
   }
-  if (kind != FileType::Selvar) return {0, KindMessage(kind, path)};
-  LoadConfig lc;
-  lc.path = path;
-  lc.seekMode = seekMode;
-  lc.tooBig = tooBig && c.paths.size() == 1;
-  lc.skipFirst = c.options.SkipFirstRecord;
-  lc.partSizeMB = PartSizeMB(c.options.readMode.sizeLimitMB);
-  lc.choosePart = c.choosePart;
-  lc.progressBase = base;
-  lc.progressTop = top;
-  lc.progress = bar.Forward();
-  LoadResult lr = LoadResultFile(lc, file, log);
-  if (lr.code > 0) return {lr.code, {}};
-  if (lr.cancelled || bar.Cancelled()) return {0, "cancelled"};
-  StoreHeader(lr.header, file);
-  file.FileKind = FileType::Selvar;
-  title = lr.header.Title();
-  partIndex = lr.partIndex;
-  return {};
-}
+
+  std::unique_ptr<SessionData> TakeData() { return std::move(d_); }
+  std::vector<std::string> LogLines() const { return log_.Lines(); }
+
+ private:
+  // Reads file i of the load into `file`.
+  Failure ReadOne(size_t i, bool seekMode, bool tooBig, LoadedFile& file, int& partIndex, int base, int top) {
+    RunLoadRequest q;
+    q.path = c_.paths[i];
+    q.kind = c_.kinds.size() > i ? c_.kinds[i] : FileType::Selvar;
+    q.seekMode = seekMode;
+    q.tooBig = tooBig && c_.paths.size() == 1;
+    q.skipFirst = c_.options.SkipFirstRecord;
+    q.partSizeMB = PartSizeMB(c_.options.readMode.sizeLimitMB);
+    q.choosePart = c_.choosePart;
+    q.progressBase = base;
+    q.progressTop = top;
+    q.progress = bar_.Forward();
+    const RunLoadResult lr = LoadRun(q, file, log_);
+    if (lr.code > 0) {
+      Failure f{lr.code};
+      f.detail = lr.detail;
+      return f;
+    }
+    if (!lr.message.empty()) return {0, lr.message};
+    if (lr.cancelled || (q.kind == FileType::Selvar && bar_.Cancelled())) return {0, {}, true};
+    title_ = lr.title;
+    partIndex = lr.partIndex;
+    return {};
+  }
+
+  Failure ReadSingle() {
+    const FileType kind = c_.kinds.empty() ? FileType::Selvar : c_.kinds[0];
+    if (kind == FileType::TextTable) {
+      Failure f = ReadOne(0, false, false, d_->File1, d_->PartIndex, 0, 40);
+      if (f.Failed()) return f;
+      d_->ConvertAllowed = true;
+      return {};
+    }
+    if (kind != FileType::Selvar) return {0, UnreadableKindMessage(kind, c_.paths[0])};
+    ReadModeSettings readMode = c_.options.readMode;
+    const ReadModeDecision rd = DecideReadMode({c_.paths[0]}, readMode, log_);
+    r_.readMode = readMode.mode;
+    d_->SeekMode = rd.SeekMode;
+    Failure f = ReadOne(0, rd.SeekMode, rd.FileTooBig, d_->File1, d_->PartIndex, 0, 40);
+    if (f.Failed()) return f;
+    if (d_->File1.Records() < 2) return {kOnlyOneRecord};
+    d_->ConvertAllowed = d_->File1.OldSegmented;
+    d_->RelAbsAllowed = true;
+    return {};
+  }
+
+  Failure ReadPair() {
+    ReadModeSettings readMode = c_.options.readMode;
+    const ReadModeDecision rd = DecideReadMode(c_.paths, readMode, log_);
+    r_.readMode = readMode.mode;
+    if (rd.code > 0) return {rd.code};
+    d_->SeekMode = rd.SeekMode;
+    int unused = -1;
+    Failure f = ReadOne(0, rd.SeekMode, rd.FileTooBig, d_->File1, unused, 0, 30);
+    if (f.Failed()) return f;
+    return ReadOne(1, rd.SeekMode, rd.FileTooBig, d_->File2, unused, 30, 60);
+  }
+
+  void NoteAverageStep() {
+    const ReArray& t1 = d_->File1.Time;
+    const int64_t n1 = d_->File1.Records();
+    d_->AverageStep = n1 > 1 ? (t1[static_cast<size_t>(n1 - 1)] - t1[0]) / static_cast<double>(n1 - 1) : 0.0;
+  }
+
+  // The first times as read; then one file's axis moved onto the other's
+  // start when the options ask for it.
+  void ShiftTimes() {
+    LoadedFile& f1 = d_->File1;
+    LoadedFile& f2 = d_->File2;
+    d_->Tau0_1 = f1.Time.empty() ? 0.0 : f1.Time[0];
+    d_->Tau0_2 = f2.Time.empty() ? 0.0 : f2.Time[0];
+    if (f1.Time.empty() || f2.Time.empty()) return;
+    if (c_.options.TauShiftOn) {
+      const double shift = f2.Time[0] - f1.Time[0];
+      if (c_.options.TauShiftFile == ShiftFile::First)
+        for (double& t : f1.Time) t += shift;
+      else if (c_.options.TauShiftFile == ShiftFile::Second)
+        for (double& t : f2.Time) t -= shift;
+    } else if (std::fabs(f1.Time[0] - f2.Time[0]) < 1e-5) {
+      d_->TauBoxDisabled = true;
+    }
+  }
+
+  // The catalogue stage runs from the end of the reading stage to 100.
+  static int CatalogueStart(int stageStart) { return stageStart + (100 - stageStart) / 4; }
+  static int ListFilled(int stageStart) { return stageStart + static_cast<int>((100 - stageStart) * 0.58); }
+
+  Failure MatchPair() {
+    constexpr int kStageStart = 75;
+    ComparePrep p = PrepareCompare(d_->File1, d_->File2, [&](CompareStage s) {
+      if (s != CompareStage::TimesCompared) return;
+      bar_.At(65);
+      bar_.At(kStageStart);
+      bar_.At(CatalogueStart(kStageStart));
+    });
+    d_->SameTime = p.axes.SameTime;
+    if (!d_->SameTime) log_.Add(kTimeAxesDifferLine);
+    if (p.axes.code > 0) return {p.axes.code};
+    d_->CommonTime = std::move(p.axes.CommonTime);
+    d_->OtherTime = std::move(p.axes.OtherTime);
+    d_->Cat1 = std::move(p.Cat1);
+    d_->Cat2 = std::move(p.Cat2);
+    d_->SameLists = p.SameLists;
+    if (!d_->SameLists) log_.Add(">> Parameter lists are not equal");
+    d_->Maps = std::move(p.Maps);
+    if (p.code > 0) return {p.code};
+    FillList(kStageStart);
+    return {};
+  }
+
+  Failure ListSingle() {
+    constexpr int kStageStart = 40;
+    bar_.At(CatalogueStart(kStageStart));
+    d_->Cat1 = BuildCatalogue(false, d_->File1);
+    d_->Maps = SingleFileList(d_->Cat1);
+    FillList(kStageStart);
+    return {};
+  }
+
+  void FillList(int stageStart) {
+    d_->List = PrepareList(d_->CompareMode, d_->Cat1, d_->Maps);
+    r_.progressStart = ListFilled(stageStart);
+    r_.progressEnd = 100;
+    bar_.At(r_.progressStart);
+    log_.Add(KeysLogLine(d_->CompareMode, d_->Maps, d_->Cat1.ParCount, d_->Cat2.ParCount));
+  }
+
+  void DecideCommands() {
+    if (!d_->CompareMode)
+      d_->MovieAllowed = d_->Cat1.ProfileCount > 0 && d_->File1.InMemory();
+    else if (2 * d_->Maps.ListCount != d_->Cat1.ParCount + d_->Cat2.ParCount)
+      d_->SortAllowed = false;
+  }
+
+  void LogFacts() {
+    const bool cmp = d_->CompareMode;
+    if (cmp && c_.options.TauShiftOn && c_.options.TauShiftFile != ShiftFile::None)
+      log_.Add(">> time" + std::to_string(static_cast<int>(c_.options.TauShiftFile)) + " shifted.");
+    const ReArray& t1 = d_->File1.Time;
+    const ReArray& t2 = d_->File2.Time;
+    log_.Add(">> Start time1 : " + FormatValueRound(t1.front()) + " sec.");
+    if (cmp) log_.Add(">> Start time2 : " + FormatValueRound(t2.empty() ? 0.0 : t2.front()) + " sec.");
+    log_.Add(">> Final time1 : " + FormatValueRound(t1.back()) + " sec.");
+    if (cmp) log_.Add(">> Final time2 : " + FormatValueRound(t2.empty() ? 0.0 : t2.back()) + " sec.");
+    log_.Add(">> " + std::to_string(t1.size()) + " time1 points.");
+    if (cmp) log_.Add(">> " + std::to_string(t2.size()) + " time2 points.");
+    log_.Add(">> Average time step : " + FormatValueRound(d_->AverageStep) + " sec.");
+  }
+
+  const RefreshConfig& c_;
+  RefreshResult& r_;
+  Bar bar_;
+  LoadLog log_;
+  std::unique_ptr<SessionData> d_;
+  std::string title_;
+};
 
 }  // namespace
 
 RefreshResult RefreshSession(const RefreshConfig& c) {
   RefreshResult r;
-  LoadLog log;
-  log.Add(kAsterisks);
-  Bar bar(c.progress);
-  auto d = std::make_unique<SessionData>();
-  ReadModeSettings readMode = c.options.readMode;
-  r.readMode = readMode.mode;
-  d->CompareMode = c.paths.size() == 2;
-  d->SeekMode = readMode.mode == ReadModeOption::Seek;
-  auto fail = [&](Failure f) {
+  Refresh refresh(c, r);
+  Failure f;
+  try {
+    f = refresh.Run();
+  } catch (const CodedError& e) {
+    f = {e.code()};
+  } catch (const std::bad_alloc&) {
+    f = {0, "Not enough memory to load the file; switch the read mode to \"seek\""};
+  } catch (const std::exception& e) {
+    f = {0, e.what()};
+  }
+  r.log = refresh.LogLines();
+  if (f.Failed()) {
     r.code = f.code;
     r.message = f.message;
     r.detail = f.detail;
-    if (f.message == "cancelled") {
-      r.cancelled = true;
-      r.message.clear();
-    }
-    r.log = log.Lines();
-    return std::move(r);
-  };
-  if (c.paths.empty() || c.paths.size() > 2) return fail({kEmptyFilename, {}});
-
-  try {
-    std::string title;
-    bar.At(0);
-    if (!d->CompareMode) {
-      const FileType kind = c.kinds.empty() ? FileType::Selvar : c.kinds[0];
-      if (kind == FileType::TextTable) {
-        Failure f = ReadOne(c, 0, false, false, log, d->File1, title, d->PartIndex, 0, 40, bar);
-        if (f.code > 0 || !f.message.empty()) return fail(f);
-        d->ConvertAllowed = true;
-      } else {
-        if (kind != FileType::Selvar) return fail({0, KindMessage(kind, c.paths[0])});
-        const ReadModeDecision rd = DecideReadMode({c.paths[0]}, readMode, log);
-        r.readMode = readMode.mode;
-        d->SeekMode = rd.SeekMode;
-        Failure f = ReadOne(c, 0, rd.SeekMode, rd.FileTooBig, log, d->File1, title, d->PartIndex, 0, 40, bar);
-        if (f.code > 0 || !f.message.empty()) return fail(f);
-        if (d->File1.Records() < 2) return fail({kOnlyOneRecord, {}});
-        d->ConvertAllowed = d->File1.OldSegmented;
-        d->RelAbsAllowed = true;
-      }
-    } else {
-      const ReadModeDecision rd = DecideReadMode(c.paths, readMode, log);
-      r.readMode = readMode.mode;
-      if (rd.code > 0) return fail({rd.code, {}});
-      d->SeekMode = rd.SeekMode;
-      int unused = -1;
-      Failure f = ReadOne(c, 0, rd.SeekMode, rd.FileTooBig, log, d->File1, title, unused, 0, 30, bar);
-      if (f.code > 0 || !f.message.empty()) return fail(f);
-      f = ReadOne(c, 1, rd.SeekMode, rd.FileTooBig, log, d->File2, title, unused, 30, 60, bar);
-      if (f.code > 0 || !f.message.empty()) return fail(f);
-    }
-    const ReArray& t1 = d->File1.Time;
-    const int64_t n1 = d->File1.Records();
-    d->AverageStep = n1 > 1 ? (t1[static_cast<size_t>(n1 - 1)] - t1[0]) / static_cast<double>(n1 - 1) : 0.0;
-
-    // The title is the one read last: in a compare, that of file 2.
-    log.Add(">> title : \"" + title + "\"");
-
-    int stageEnd = 40;
-    if (d->CompareMode) {
-      LoadedFile& f1 = d->File1;
-      LoadedFile& f2 = d->File2;
-      d->Tau0_1 = f1.Time.empty() ? 0.0 : f1.Time[0];
-      d->Tau0_2 = f2.Time.empty() ? 0.0 : f2.Time[0];
-      if (c.options.TauShiftOn && !f1.Time.empty() && !f2.Time.empty()) {
-        const double shift = f2.Time[0] - f1.Time[0];
-        if (c.options.TauShiftFile == ShiftFile::First)
-          for (double& t : f1.Time) t += shift;
-        else if (c.options.TauShiftFile == ShiftFile::Second)
-          for (double& t : f2.Time) t -= shift;
-      } else if (!c.options.TauShiftOn && !f1.Time.empty() && !f2.Time.empty() &&
-                 std::fabs(f1.Time[0] - f2.Time[0]) < 1e-5) {
-        d->TauBoxDisabled = true;
-      }
-      if (f1.ValueCount != f2.ValueCount || f1.KeyCount != f2.KeyCount || f1.IndexLen != f2.IndexLen ||
-          f1.TitleLen != f2.TitleLen)
-        d->SameLists = false;
-      TimeAxes axes = CompareTimeAxes(f1.Time, f2.Time);
-      d->SameTime = axes.SameTime;
-      if (!d->SameTime) log.Add(kTimeAxesDifferLine);
-      if (axes.code > 0) return fail({axes.code, {}});
-      bar.At(65);
-      d->CommonTime = std::move(axes.CommonTime);
-      d->OtherTime = std::move(axes.OtherTime);
-      bar.At(75);
-      stageEnd = 75;
-    }
-    // The catalogue stage runs from the end of the reading stage to 100.
-    const int stageStart = stageEnd;
-    bar.At(stageStart + (100 - stageStart) / 4);
-
-    d->Cat1 = BuildCatalogue(d->CompareMode, d->File1);
-    if (d->CompareMode) {
-      d->Cat2 = BuildCatalogue(true, d->File2);
-      if (d->SameLists) d->SameLists = NamesEqual(d->Cat1, d->Cat2);
-      if (!d->SameLists) log.Add(">> Parameter lists are not equal");
-      d->Maps = MatchCatalogues(d->Cat1, d->Cat2);
-      if (d->Maps.ListCount == 0) return fail({kNoIntersection, {}});
-    } else {
-      d->Maps = SingleFileList(d->Cat1);
-    }
-    d->List = PrepareList(d->CompareMode, d->Cat1, d->Maps);
-    const int s = stageStart + static_cast<int>((100 - stageStart) * 0.58);
-    r.progressStart = s;
-    r.progressEnd = 100;
-    bar.At(s);
-    log.Add(KeysLogLine(d->CompareMode, d->Maps, d->Cat1.ParCount, d->Cat2.ParCount));
-
-    if (!d->CompareMode) {
-      d->MovieAllowed = d->Cat1.ProfileCount > 0 && d->File1.InMemory();
-    } else if (2 * d->Maps.ListCount != d->Cat1.ParCount + d->Cat2.ParCount) {
-      d->SortAllowed = false;
-    }
-    if (d->CompareMode && c.options.TauShiftOn && c.options.TauShiftFile != ShiftFile::None)
-      log.Add(">> time" + std::to_string(static_cast<int>(c.options.TauShiftFile)) + " shifted.");
-
-    const ReArray& t2 = d->File2.Time;
-    log.Add(">> Start time1 : " + FormatValueRound(t1.front()) + " sec.");
-    if (d->CompareMode) log.Add(">> Start time2 : " + FormatValueRound(t2.empty() ? 0.0 : t2.front()) + " sec.");
-    log.Add(">> Final time1 : " + FormatValueRound(t1.back()) + " sec.");
-    if (d->CompareMode) log.Add(">> Final time2 : " + FormatValueRound(t2.empty() ? 0.0 : t2.back()) + " sec.");
-    log.Add(">> " + std::to_string(t1.size()) + " time1 points.");
-    if (d->CompareMode) log.Add(">> " + std::to_string(t2.size()) + " time2 points.");
-    log.Add(">> Average time step : " + FormatValueRound(d->AverageStep) + " sec.");
-  } catch (const CodedError& e) {
-    return fail({e.code(), {}});
-  } catch (const std::bad_alloc&) {
-    return fail({0, "Not enough memory to load the file; switch the read mode to \"seek\""});
-  } catch (const std::exception& e) {
-    return fail({0, e.what()});
+    r.cancelled = f.cancelled;
+    return r;
   }
-  r.log = log.Lines();
-  r.data = std::move(d);
+  r.data = refresh.TakeData();
   return r;
 }
 

@@ -125,7 +125,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
   ASSERT_EQ(maps.ListCount, 10);
   ASSERT_EQ(cat1.ParCount, 14);  // the four columns of EXTRA are not compared
   CriteriaConfig orMode;
-  orMode.CriteriaMode = kFftOrRms;
+  orMode.Mode = CriteriaMode::FftOrRms;
   CriteriaConfig noFft = orMode;
   noFft.DoFft = false;
   for (const CriteriaConfig& config : {CriteriaConfig{}, orMode, noFft}) {
@@ -141,7 +141,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
       listed[p] = true;
       const test::ReferenceResult want =
           test::ReferenceGrade(mem1.Values.Column(p), mem2.Values.Column(q), kCompared, config);
-      const std::string what = cat1.ParName[p] + " mode " + std::to_string(config.CriteriaMode);
+      const std::string what = cat1.ParName[p] + " mode " + CriteriaModeCaption(config.Mode);
       EXPECT_TRUE(Near(want.rms, res.RmsResult[p], 1e-12)) << what;
       EXPECT_TRUE(Near(want.fft, res.FftResult[p], 1e-9)) << what;
       EXPECT_EQ(want.flag, res.Grades[i].flag) << what;
@@ -164,9 +164,13 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
 
 TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
   CriteriaConfig orMode;
-  orMode.CriteriaMode = kFftOrRms;
+  orMode.Mode = CriteriaMode::FftOrRms;
   const CompareRunResult base = RunCompare(Input(mem1, mem2, orMode), Threads(1));
   const size_t oneColumn = 1;  // forces a block per column
+  // Without the load's mapping the files are streamed once per block of columns.
+  LoadedFile streamed1 = Load(path1, true), streamed2 = Load(path2, true);
+  streamed1.Mapping.reset();
+  streamed2.Mapping.reset();
   const struct Variant {
     const char* name;
     const LoadedFile& f1;
@@ -179,6 +183,8 @@ TEST_F(CompareRunFiles, EveryWayOfReadingGivesTheSameResults) {
       {"on demand, two workers", seek1, seek2, Threads(2)},
       {"on demand, a block per column", seek1, seek2, Threads(2, oneColumn)},
       {"file 1 held, file 2 on demand", mem1, seek2, Threads(2, 3 * 8 * (kRecords1 + kCompared))},
+      {"streamed, two workers", streamed1, streamed2, Threads(2)},
+      {"streamed, a block per column", streamed1, streamed2, Threads(2, oneColumn)},
   };
   for (const Variant& v : variants) {
     const CompareRunResult r = RunCompare(Input(v.f1, v.f2, orMode), v.options);

@@ -102,9 +102,9 @@ TEST(CompareSeries, HandComputedValues) {
   }
 }
 
-CriteriaConfig Mode(int32_t mode, bool doFft = true) {
+CriteriaConfig Mode(CriteriaMode mode, bool doFft = true) {
   CriteriaConfig c;
-  c.CriteriaMode = mode;
+  c.Mode = mode;
   c.DoFft = doFft;
   return c;
 }
@@ -115,7 +115,7 @@ TEST(CompareSeries, Verdicts) {
   negativeWithTinyMax[7] = tiny;
   Series tinyThenLarge = Constant(9, tiny);
   tinyThenLarge[8] = 100;
-  CriteriaConfig atLimits = Mode(kFftOrRms);
+  CriteriaConfig atLimits = Mode(CriteriaMode::FftOrRms);
   atLimits.RmsLimit = 50;
   atLimits.FftLimit = 0.5;
   CriteriaConfig fftJustBelow = atLimits;
@@ -128,28 +128,28 @@ TEST(CompareSeries, Verdicts) {
     CriteriaConfig config;
     int flag;
   } cases[] = {
-      {"relative difference exactly at the peak limit", Constant(8, 100), Constant(8, 105), 8, Mode(kFftAndRms), -1},
-      {"relative difference just above the peak limit", Constant(8, 100), Constant(8, 105.001), 8, Mode(kFftAndRms),
+      {"relative difference exactly at the peak limit", Constant(8, 100), Constant(8, 105), 8, Mode(CriteriaMode::FftAndRms), -1},
+      {"relative difference just above the peak limit", Constant(8, 100), Constant(8, 105.001), 8, Mode(CriteriaMode::FftAndRms),
        0},
-      {"negative reference", Constant(8, -100), Constant(8, -106), 8, Mode(kFftAndRms), 0},
-      {"rms alone fails 'or'", Constant(8, 100), Constant(8, 105), 8, Mode(kFftOrRms), 1},
-      {"zero reference never fails", Constant(8, 0), Constant(8, 5), 8, Mode(kFftOrRms), -1},
+      {"negative reference", Constant(8, -100), Constant(8, -106), 8, Mode(CriteriaMode::FftAndRms), 0},
+      {"rms alone fails 'or'", Constant(8, 100), Constant(8, 105), 8, Mode(CriteriaMode::FftOrRms), 1},
+      {"zero reference never fails", Constant(8, 0), Constant(8, 5), 8, Mode(CriteriaMode::FftOrRms), -1},
       {"cut-off shields rms but not the peak difference", Constant(8, tiny), Constant(8, 2 * tiny), 8,
-       Mode(kFftOrRms), 0},
+       Mode(CriteriaMode::FftOrRms), 0},
       {"one point just above the peak limit, below the cut-off", Constant(8, tiny),
-       Generate(8, [&](size_t k) { return k == 5 ? 1.0501 * tiny : tiny; }), 8, Mode(kFftOrRms), 0},
+       Generate(8, [&](size_t k) { return k == 5 ? 1.0501 * tiny : tiny; }), 8, Mode(CriteriaMode::FftOrRms), 0},
       {"cut-off looks at the maximum, not the magnitude", negativeWithTinyMax,
-       Generate(8, [&](size_t k) { return negativeWithTinyMax[k] * 1.04; }), 8, Mode(kFftOrRms), -1},
-      {"cut-off looks past the compared points", tinyThenLarge, Constant(8, 1.04 * tiny), 8, Mode(kFftOrRms), 1},
-      {"both criteria fail 'and'", Constant(8, 1), Constant(8, 0.5), 8, Mode(kFftAndRms), 1},
+       Generate(8, [&](size_t k) { return negativeWithTinyMax[k] * 1.04; }), 8, Mode(CriteriaMode::FftOrRms), -1},
+      {"cut-off looks past the compared points", tinyThenLarge, Constant(8, 1.04 * tiny), 8, Mode(CriteriaMode::FftOrRms), 1},
+      {"both criteria fail 'and'", Constant(8, 1), Constant(8, 0.5), 8, Mode(CriteriaMode::FftAndRms), 1},
       {"limits are strict", Constant(8, 1), Constant(8, 0.5), 8, atLimits, 0},
       {"fft just above its limit", Constant(8, 1), Constant(8, 0.5), 8, fftJustBelow, 1},
-      {"no fft: rms within its limit", Constant(8, 100), Constant(8, 101), 8, Mode(kFftOrRms, false), -1},
-      {"no fft: rms beyond its limit", Constant(8, 100), Constant(8, 103), 8, Mode(kFftOrRms, false), 1},
+      {"no fft: rms within its limit", Constant(8, 100), Constant(8, 101), 8, Mode(CriteriaMode::FftOrRms, false), -1},
+      {"no fft: rms beyond its limit", Constant(8, 100), Constant(8, 103), 8, Mode(CriteriaMode::FftOrRms, false), 1},
       {"NaN in file 2", Constant(8, 100), Generate(8, [](size_t k) { return k == 3 ? kNoValue : 100.0; }), 8,
-       Mode(kFftAndRms), 1},
+       Mode(CriteriaMode::FftAndRms), 1},
       {"infinity in file 1", Generate(8, [](size_t k) { return k == 2 ? HUGE_VAL : 1.0; }), Constant(8, 1), 8,
-       Mode(kFftAndRms, false), 1},
+       Mode(CriteriaMode::FftAndRms, false), 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompareSeries(c.a, c.b, c.N, c.config).flag, c.flag) << c.name;
@@ -159,7 +159,7 @@ TEST(CompareSeries, Verdicts) {
 TEST(CompareSeries, WithoutFftTheFourierValueIsZero) {
   const Series a = Generate(64, [](size_t k) { return Smooth(k, 64, 4); });
   const Series b = Generate(64, [](size_t k) { return 1.3 * Smooth(k, 64, 4); });
-  const SeriesGrade g = CompareSeries(a, b, 64, Mode(kFftOrRms, false));
+  const SeriesGrade g = CompareSeries(a, b, 64, Mode(CriteriaMode::FftOrRms, false));
   EXPECT_EQ(g.fft, 0.0);
   EXPECT_GT(std::fabs(g.rms), 2.0);
   EXPECT_EQ(g.flag, 1);
@@ -209,19 +209,37 @@ TEST(CompareSeries, AgreesWithDirectComputation) {
       {"three points", 3, [](size_t k, size_t) { return 4.0 - static_cast<double>(k); },
        [](size_t k, size_t) { return 4.0 - 1.1 * static_cast<double>(k); }},
   };
-  const CriteriaConfig configs[] = {Mode(kFftAndRms), Mode(kFftOrRms), Mode(kFftOrRms, false)};
+  const CriteriaConfig configs[] = {Mode(CriteriaMode::FftAndRms), Mode(CriteriaMode::FftOrRms), Mode(CriteriaMode::FftOrRms, false)};
   for (const Pair& p : pairs) {
     const Series a = Generate(p.N + p.extra, [&](size_t k) { return p.a(k, p.N); });
     const Series b = Generate(p.N, [&](size_t k) { return p.b(k, p.N); });
     for (const CriteriaConfig& config : configs) {
       const test::ReferenceResult want = test::ReferenceGrade(a, b, p.N, config);
       const SeriesGrade got = CompareSeries(a, b, p.N, config);
-      const std::string what = std::string(p.name) + " mode " + std::to_string(config.CriteriaMode) +
+      const std::string what = std::string(p.name) + " mode " + CriteriaModeCaption(config.Mode) +
                                (config.DoFft ? "" : " no fft");
       EXPECT_TRUE(Near(want.rms, got.rms, 1e-12)) << what;
       EXPECT_TRUE(Near(want.fft, got.fft, 1e-9)) << what;
       EXPECT_EQ(want.flag, got.flag) << what;
     }
+  }
+}
+
+// The half spectrum of the real transform gives the sums of the full one
+// (the mirrored coefficients counted twice, the zero and the Nyquist
+// coefficient once) at even, odd and prime lengths, against the direct sum.
+TEST(CompareSeries, HalfSpectrumSumsAtEvenOddAndPrimeLengths) {
+  const size_t lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 30, 31, 64, 97, 100, 101,
+                            127, 128, 243, 255, 256, 500, 509, 998, 1000, 1009, 1024, 2310};
+  FftWorkspace ws;  // one workspace across the lengths, as a worker keeps it
+  for (size_t N : lengths) {
+    const Series a = Generate(N, [&](size_t k) { return 10 + Noise(k, 7) + Smooth(k, N, 2); });
+    const Series b = Generate(N, [&](size_t k) { return a[k] + 0.3 * Noise(k, 8); });
+    const CriteriaConfig config = Mode(CriteriaMode::FftAndRms);
+    const test::ReferenceResult want = test::ReferenceGrade(a, b, N, config);
+    const SeriesGrade got = CompareSeries(a, b, N, config, ws);
+    EXPECT_TRUE(Near(want.fft, got.fft, 1e-9)) << "N = " << N << ": " << want.fft << " vs " << got.fft;
+    EXPECT_EQ(want.flag, got.flag) << "N = " << N;
   }
 }
 

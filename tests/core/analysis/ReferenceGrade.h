@@ -73,7 +73,7 @@ inline ReferenceResult ReferenceGrade(const std::vector<double>& a, const std::v
   }
   if (std::fabs(peak) > c.CutOff) {
     const bool byRms = std::fabs(r.rms) > c.RmsLimit, byFft = r.fft > c.FftLimit;
-    if (c.CriteriaMode == 0 ? (byRms || byFft) : (byRms && byFft)) r.flag = 1;
+    if (c.Mode == CriteriaMode::FftOrRms ? (byRms || byFft) : (byRms && byFft)) r.flag = 1;
   }
   return r;
 }

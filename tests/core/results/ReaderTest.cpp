@@ -309,3 +309,72 @@ TEST(Reader, CancelledLoadStops) {
 
 }  // namespace
 }  // namespace trendix
+
+namespace trendix {
+namespace {
+
+// Seek mode reads every column through the load's one mapping, after
+// checking that the name still names the loaded file: a file replaced by
+// rename or cut shorter fails with a message naming it, a file that only
+// grew (a simulation still writing) reads on as before.
+TEST(Reader, SeekReadsDetectAFileChangedSinceTheLoad) {
+  const struct Case {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& other);
+    bool fails;
+  } cases[] = {
+      {"untouched", [](const std::string&, const std::string&) {}, false},
+      {"grown", [](const std::string& p, const std::string&) {
+         test::WriteBytes(p, test::ReadBytes(p) + std::string(4096, '\0'));
+       }, false},
+      {"replaced by rename", [](const std::string& p, const std::string& other) {
+         ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
+       }, true},
+      {"cut shorter", [](const std::string& p, const std::string&) { ASSERT_EQ(::truncate(p.c_str(), 600), 0); },
+       true},
+      {"removed", [](const std::string& p, const std::string&) { std::remove(p.c_str()); }, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "run", SelvarLayout::Binary, 0, 7);
+    // The same shape and size: only the identity tells the two apart.
+    const std::string other = MakeFile(dir, "other", SelvarLayout::Binary, 0, 7);
+    LoadedFile f = test::Load(path, true);
+    ASSERT_TRUE(f.Mapping) << c.name;
+    c.change(path, other);
+    std::vector<double> col(7);
+    if (!c.fails) {
+      ReadColumnOf(f, 5, col);
+      for (int r = 0; r < 7; ++r) EXPECT_EQ(col[r], CellValue(r, 5)) << c.name;
+      continue;
+    }
+    try {
+      ReadColumnOf(f, 5, col);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const FileError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("changed while reading"), std::string::npos) << c.name << ": " << what;
+      EXPECT_NE(what.find(path), std::string::npos) << c.name << ": " << what;
+    }
+  }
+}
+
+// A memory-mode load keeps no mapping; a column from row k on reads the
+// same values in both modes.
+TEST(Reader, ColumnFromARowInBothModes) {
+  TempDir dir;
+  const std::string path = MakeFile(dir, "run", SelvarLayout::Unformatted, 4, 9);
+  const LoadedFile mem = test::Load(path, false);
+  const LoadedFile seek = test::Load(path, true);
+  EXPECT_FALSE(mem.Mapping);
+  for (int64_t first : {0, 1, 8}) {
+    std::vector<double> a(static_cast<size_t>(9 - first)), b(a.size());
+    ReadColumnOf(mem, 3, a, first);
+    ReadColumnOf(seek, 3, b, first);
+    EXPECT_EQ(a, b) << first;
+    EXPECT_EQ(a.front(), CellValue(first, 3)) << first;
+  }
+}
+
+}  // namespace
+}  // namespace trendix

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <algorithm>
+
 #include "Fixtures.h"
 #include "core/output/TableWriter.h"
 #include "core/results/Catalogue.h"
@@ -119,6 +121,53 @@ TEST(TextDataReader, TablesLargerThanAReadChunk) {
       ASSERT_EQ(f.Time[r], w.time[r]);
       for (size_t col = 0; col < c.cols; ++col) ASSERT_TRUE(Near(w.cols[col][r], f.Values.At(r, col), 5e-10));
     }
+  }
+}
+
+// A table large enough to be parsed in two shares: rows on both sides of
+// the split land in place, blank lines count in the line numbers, and a
+// failure names its line in the whole file; with failures in both halves
+// the first one in the file is reported.
+TEST(TextDataReader, TwoSharesKeepRowsAndLineNumbers) {
+  const size_t kRows = 120000;  // about 2 MB: past the size parsed on one thread
+  auto table = [&](std::vector<size_t> badRows) {
+    std::string text = "Time A B\n";
+    size_t line = 1;
+    std::vector<size_t> badLines;
+    for (size_t r = 0; r < kRows; ++r) {
+      if (r % 1000 == 7) {
+        text += "\r\n";
+        ++line;
+      }
+      const bool bad = std::find(badRows.begin(), badRows.end(), r) != badRows.end();
+      text += std::to_string(r) + " " + (bad ? std::string("x1") : std::to_string(2 * r)) + " -" +
+              std::to_string(r % 97) + (r % 2 ? "\r\n" : "\n");
+      ++line;
+      if (bad) badLines.push_back(line);
+    }
+    return std::make_pair(text, badLines);
+  };
+  TempDir dir;
+  const std::string path = dir.Path("two.dat");
+  {
+    WriteBytes(path, table({}).first);
+    LoadedFile f;
+    std::string detail;
+    ASSERT_EQ(ReadTextData(path, f, &detail), 0) << detail;
+    ASSERT_EQ(f.Records(), static_cast<int64_t>(kRows));
+    for (size_t r = 0; r < kRows; ++r) {
+      ASSERT_EQ(f.Time[r], static_cast<double>(r)) << r;
+      ASSERT_EQ(f.Values.At(r, 0), static_cast<double>(2 * r)) << r;
+      ASSERT_EQ(f.Values.At(r, 1), -static_cast<double>(r % 97)) << r;
+    }
+  }
+  for (const std::vector<size_t>& bad : {std::vector<size_t>{kRows - 3}, std::vector<size_t>{100, kRows - 3}}) {
+    const auto [text, lines] = table(bad);
+    WriteBytes(path, text);
+    LoadedFile f;
+    std::string detail;
+    EXPECT_EQ(ReadTextData(path, f, &detail), kDatReadError);
+    EXPECT_EQ(detail, "line " + std::to_string(lines.front()) + ", column 2: \"x1\" is not a number");
   }
 }
 
