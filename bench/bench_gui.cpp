@@ -1,8 +1,9 @@
 // Main window speed: start to a filled parameter list for a 1 GB file,
 // ticking one parameter of a 10 000 000-record file, chart redraws while
-// panning 10 curves of 1 000 000 points, and "FFT and RMS..." on two runs of
-// 2000 parameters x 100 000 records (the files of bench_criteria). Runs on
-// Qt's offscreen platform.
+// panning 10 curves of 1 000 000 points, a marker move over ten curves of a
+// 10 000 000-record file in seek mode, wheel zoom and pan frames through the
+// view model, and "FFT and RMS..." on two runs of 2000 parameters x 100 000
+// records (the files of bench_criteria). Runs on Qt's offscreen platform.
 //
 //   build/bin/bench_gui [--benchmark_filter=...]
 //   TRENDIX_BENCH_DIR   directory for the generated files (default /tmp)
@@ -25,7 +26,9 @@
 #include "app/main/Prompts.h"
 #include "app/main/TaskRunner.h"
 #include "app/main/TSelvarForm.h"
+#include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
+#include "app/plot/TValForm.h"
 #include "core/results/SelvarWriter.h"
 
 using namespace trendix;
@@ -181,6 +184,64 @@ BENCHMARK(BM_PanTenCurves)
     ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A window with the first `curves` parameters of `path` drawn.
+bool OpenWithCurves(TSelvarForm& form, const std::string& path, ReadModeOption mode, int curves) {
+  AppContext& c = form.Context();
+  c.Options().readMode.mode = mode;
+  form.Files().StartWithArguments({QString::fromStdString(path)});
+  if (!WaitForLoad(form)) return false;
+  for (int row = 0; row < curves; ++row) c.Publish(c.Model().TickRow(row, true));
+  return c.Model().curves.CurveCount == curves;
+}
+
+void BM_MarkerMoveSeek(benchmark::State& state) {
+  // 10 000 000 records of 10 parameters (880 MB), read on demand.
+  const std::string path = EnsureFile("trendix_gui_10m_10.res", 10000000, 10);
+  TSelvarForm form(Silent());
+  form.resize(1230, 800);
+  if (!OpenWithCurves(form, path, ReadModeOption::Seek, 10)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  AppContext& c = form.Context();
+  ViewModel& m = c.Model();
+  const double last = m.TimeOf(1).back();
+  double t = 0;
+  for (auto _ : state) {
+    // As a double click does: the marker line, the value list refilled.
+    t = std::fmod(t + last / 97, last);
+    ViewChange change = m.ClearMarker();
+    change |= m.MarkerMove(t, 0, true);
+    c.Publish(change);
+  }
+  if (form.ChartCmds().ValueList()->findChild<QWidget*>("ValueGrid") == nullptr) state.SkipWithError("no list");
+}
+BENCHMARK(BM_MarkerMoveSeek)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WheelTenCurves(benchmark::State& state) {
+  // 1 000 000 records of 10 parameters held in memory, all ten drawn.
+  const std::string path = EnsureFile("trendix_gui_1m_10.res", 1000000, 10);
+  TSelvarForm form(Silent());
+  form.resize(1230, 800);
+  if (!OpenWithCurves(form, path, ReadModeOption::Total, 10)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  AppContext& c = form.Context();
+  ViewModel& m = c.Model();
+  QCustomPlot* plot = form.Chart()->Plot();
+  const bool zoom = state.range(0) == 1;
+  int k = 0;
+  for (auto _ : state) {
+    // Zoom in and out again (Ctrl), or scroll the value axis up and down:
+    // the whole time axis stays in view.
+    const int delta = (k++ % 2 == 0) ? 120 : -120;
+    c.Publish(m.Wheel(delta, {zoom, false, false}));
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+  }
+}
+BENCHMARK(BM_WheelTenCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -7,6 +7,8 @@ packages=(
   libqcustomplot-dev                 # charts
   libfftw3-dev                       # FFTW 3: real-to-complex transforms of the comparison criteria
   libgtest-dev libbenchmark-dev      # tests and benchmarks
+  nlohmann-json3-dev                 # reading report JSON back (trendix-cli report merge)
+  parallel                           # GNU parallel: the campaign shard test runs shards through it
   fonts-dejavu-core xvfb xauth       # fonts for rendering; a virtual display for screenshots
   desktop-file-utils libxml2-utils   # checks of the installed desktop entry and file types
 )

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CliArgs.h"
+#include "CliPairs.h"
 #include "CliFiles.h"
 #include "Commands.h"
 #include "Json.h"
@@ -22,29 +23,6 @@ namespace trendix::cli {
 
 namespace {
 
-// The thresholds go through the dialog's own parsing, so the command
-// accepts and refuses exactly what the "FFT input" dialog does.
-CriteriaConfig CriteriaFromArgs(const CliArgs& a) {
-  FftInputTexts texts;
-  texts.AFFTEdit = a.Value("--fft", texts.AFFTEdit);
-  texts.RMSEdit = a.Value("--rms", texts.RMSEdit);
-  texts.PDCEdit = a.Value("--peak", texts.PDCEdit);
-  texts.FilterEdit = a.Value("--cutoff", texts.FilterEdit);
-  const std::string option = a.Value("--mode", "and");
-  CriteriaMode mode = CriteriaMode::FftAndRms;
-  if (!CriteriaModeOfOption(option, mode)) throw UsageError("--mode takes 'and' or 'or', not '" + option + "'");
-  texts.RadioIndex = GroupItemOfMode(mode);
-  texts.DoCheck = !a.Flag("--no-fft");
-  const FftInputResult r = ParseFftInput(texts, CriteriaConfig{});
-  if (!r.ok) {
-    std::string text;
-    for (const std::string& m : r.messages) text += (text.empty() ? "" : "\n") + m;
-    throw UsageError(text);
-  }
-  return r.config;
-}
-
-
 const char* Verdict(int32_t flag) {
   if (flag < 0) return "pass";
   return flag == 0 ? "FAIL (peak difference)" : "FAIL (RMS/FFT)";
@@ -55,9 +33,11 @@ std::string Pad(const std::string& s, size_t width) { return s + std::string(wid
 }  // namespace
 
 int RunCompareCommand(const Args& args) {
-  CliArgs a(args, {"--json", "--no-fft", "--seek"}, {"--fft", "--rms", "--peak", "--cutoff", "--mode"});
+  CliArgs a(args, {"--json", "--no-fft", "--seek", "--first-divergence", "--resample"},
+            {"--fft", "--rms", "--peak", "--cutoff", "--mode", "--junit", "--html", "--thresholds"});
   if (a.Positional().size() != 2) throw UsageError("compare needs two FILEs");
-  const CriteriaConfig config = CriteriaFromArgs(a);
+  const CriteriaConfig config = ReportCriteria(a);
+  if (WantsCompareReport(a)) return RunCompareReport(a, config);
   const bool seek = a.Flag("--seek");
   const std::string& path1 = a.Positional()[0];
   const std::string& path2 = a.Positional()[1];

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/Criteria.h"
+
 namespace trendix::cli {
 
 using Args = std::vector<std::string>;
@@ -23,5 +25,13 @@ int RunConvert(const Args& args);
 int RunEval(const Args& args);
 int RunIntegrate(const Args& args);
 int RunTail(const Args& args);
+int RunCampaign(const Args& args);
+int RunReport(const Args& args);
+
+class CliArgs;
+// compare's report options (--junit, --html, --first-divergence,
+// --thresholds, --resample) hand the pair to RunCompareReport.
+bool WantsCompareReport(const CliArgs& a);
+int RunCompareReport(const CliArgs& a, const CriteriaConfig& config);
 
 }  // namespace trendix::cli

@@ -16,7 +16,8 @@ const Command kCommands[] = {
     {"info", "info FILE [--json]", RunInfo},
     {"ranges", "ranges FILE [--seek] [--json]", RunRanges},
     {"compare",
-     "compare A B [--fft X] [--rms X] [--peak X] [--cutoff X] [--mode and|or] [--no-fft] [--seek] [--json]",
+     "compare A B [--fft X] [--rms X] [--peak X] [--cutoff X] [--mode and|or] [--no-fft] [--seek] [--json]"
+     " [--junit OUT.xml] [--html OUT.html] [--first-divergence] [--thresholds FILE] [--resample]",
      RunCompareCommand},
     {"list", "list FILE [--json]", RunList},
     {"export",
@@ -26,6 +27,11 @@ const Command kCommands[] = {
     {"eval", "eval FILE EXPR|-|--file PATH [--index K] [--series] [--seek]", RunEval},
     {"integrate", "integrate FILE --param NAME... [--from A] [--to B] [--seek]", RunIntegrate},
     {"tail", "tail FILE [--param NAME]... [--interval S]", RunTail},
+    {"campaign",
+     "campaign MANIFEST [--jobs N] [--shard K/N] [--junit OUT] [--html OUT] [--json OUT] [--resample]"
+     " [--fft X] [--rms X] [--peak X] [--cutoff X] [--mode and|or] [--no-fft] [--seek]",
+     RunCampaign},
+    {"report", "report merge SHARD.json... [--json OUT] [--junit OUT] [--html OUT]", RunReport},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,5 +1,8 @@
 #include "app/analysis/AnalysisCommands.h"
 
+#include "core/analysis/PairGrading.h"
+#include "core/util/NumberFormat.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
@@ -88,6 +91,7 @@ void AnalysisCommands::FFTButton1Click() {
   if (!c_.Commands().FftRms) return;
   ViewModel& m = c_.Model();
   TFFTForm& form = FftForm();
+  form.PrepareForRuns();
   if (!c_.Ask().RunDialog(form)) {
     c_.Publish(m.ClearCriteria());
     return;
@@ -105,20 +109,35 @@ void AnalysisCommands::FFTButton1Click() {
   in.ParCount1 = s.Cat1.ParCount;
   in.N = s.CommonTime.size();
   in.Config = form.Config();
+  const bool resample = form.Resample();
   auto result = std::make_shared<CompareRunResult>();
+  auto resampled = std::make_shared<std::string>();
   c_.Tasks().Start(
       "Grading FFT and RMS",
-      [in, result](const TaskRunner::Progress& progress) {
+      [in, result, resample, resampled](const TaskRunner::Progress& progress) mutable {
         CompareRunOptions options;
         options.Progress = progress;
+        if (!resample) {
+          *result = RunCompare(in, options);
+          return !result->Cancelled;
+        }
+        // Other time steps: run 2 interpolated onto run 1's times over the
+        // interval both cover, then graded as runs of one time axis.
+        const ResampledPair pair = ResampleOnto(*in.File1, *in.File2);
+        in.File1 = &pair.File1;
+        in.File2 = &pair.File2;
+        in.N = pair.File1.Time.size();
         *result = RunCompare(in, options);
+        *resampled = ">> time2 resampled onto time1 from " + FormatValueRound(pair.From) + " to " +
+                     FormatValueRound(pair.To) + " sec.";
         return !result->Cancelled;
       },
-      [this, result](bool completed, const QString& error) {
+      [this, result, resampled](bool completed, const QString& error) {
         if (!error.isEmpty()) c_.Ask().Message(error);
         if (!completed) return;
         const std::string line = result->LogLine;
         c_.Publish(c_.Model().ApplyCriteria(std::move(*result)));
+        if (!resampled->empty()) c_.AppendLog(QString::fromStdString(*resampled));
         c_.AppendLog(QString::fromStdString(line));
       });
 }

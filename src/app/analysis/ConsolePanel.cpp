@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/main/AppContext.h"
+#include "app/main/TaskRunner.h"
 #include "app/plot/DetachedWindows.h"
 #include "core/analysis/LoadedParameters.h"
 #include "core/session/DetachedPlot.h"
@@ -91,13 +92,38 @@ TParameterSource* ConsolePanel::Source() {
 size_t ConsolePanel::MarkerIndex() const { return markerIndex ? static_cast<size_t>(std::max(0, markerIndex())) : 0; }
 
 void ConsolePanel::Evaluate() {
+  if (c_.Tasks().Busy() || c_.Busy()) return;  // one piece of long work at a time
   std::vector<std::string> lines;
   for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next()) lines.push_back(b.text().toStdString());
+  const std::string text = console_.CommandText(lines);
+  TParameterSource* source = Source();
   const SessionData* s = c_.Model().Session();
-  const std::vector<double> noTime;
+  static const std::vector<double> noTime;
   const std::vector<double>& time = s ? s->File1.Time : noTime;
   const size_t mark = MarkerIndex();
-  const ConsoleAnswer a = console_.Enter(console_.CommandText(lines), Source(), time, mark);
+  if (!source || source->TimeCount() < kWorkerPoints) {
+    Answer(console_.Enter(text, source, time, mark), time);
+    return;
+  }
+  // A series over many records runs on the worker with progress and
+  // Cancel; the memo waits, and a Cancel leaves it as it was.
+  auto answer = std::make_shared<ConsoleAnswer>();
+  memo_->setReadOnly(true);
+  c_.Tasks().Start(
+      "Evaluating",
+      [this, answer, text, source, &time, mark](const TaskRunner::Progress& progress) {
+        *answer = console_.Enter(text, source, time, mark, progress);
+        return !answer->cancelled;
+      },
+      [this, answer, &time](bool completed, const QString& error) {
+        memo_->setReadOnly(false);
+        if (!error.isEmpty()) answer->line = ">>>> " + error.toStdString();
+        if (completed || !error.isEmpty()) Answer(*answer, time);
+      });
+}
+
+void ConsolePanel::Answer(const ConsoleAnswer& a, const std::vector<double>& time) {
+  if (a.cancelled) return;
   // The answer goes below the command; the next command starts on a new line.
   QTextCursor cursor(memo_->document());
   cursor.movePosition(QTextCursor::End);

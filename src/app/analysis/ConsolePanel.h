@@ -27,6 +27,8 @@ class ConsolePanel : public QFrame {
   ~ConsolePanel() override;
 
   static constexpr int kCollapsed = 14;
+  // Series over at least this many records run on the worker.
+  static constexpr int64_t kWorkerPoints = 200000;
   int ExpandedHeight() const { return expanded_; }
   bool Expanded() const { return height() > kCollapsed; }
   // "ExpandCmd": expands a collapsed panel, collapses an expanded one.
@@ -50,6 +52,7 @@ class ConsolePanel : public QFrame {
  private:
   trendix::TParameterSource* Source();
   size_t MarkerIndex() const;
+  void Answer(const trendix::ConsoleAnswer& a, const std::vector<double>& time);
 
   AppContext& c_;
   QToolButton* expandButton_ = nullptr;

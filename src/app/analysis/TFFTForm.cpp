@@ -47,6 +47,12 @@ TFFTForm::TFFTForm(AppContext& context, QWidget* parent) : QDialog(parent), c_(c
   doCheck_ = new QCheckBox("Do FFT", this);
   doCheck_->setObjectName("DoCheck");
   layout->addWidget(doCheck_);
+  // Runs written at other time steps: run 2 interpolated onto run 1's times.
+  resample_ = new QCheckBox("Resample run 2 onto run 1's times", this);
+  resample_->setObjectName("ResampleCheck");
+  resample_->setChecked(true);
+  resample_->hide();
+  layout->addWidget(resample_);
 
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton("OK", this);
@@ -94,7 +100,19 @@ void TFFTForm::DoCheckClick() {
   radioGroup_->setEnabled(on);
 }
 
+void TFFTForm::PrepareForRuns() {
+  const SessionData* s = c_.Model().Session();
+  otherSteps_ = s && s->CompareMode && !s->SameTime;
+  resample_->setVisible(otherSteps_);
+}
+
+bool TFFTForm::Resample() const { return otherSteps_ && resample_->isChecked(); }
+
 void TFFTForm::Button1Click() {
+  if (otherSteps_ && !resample_->isChecked()) {
+    c_.Ask().Inform("The runs have different time steps: grade them resampled, or Cancel.");
+    return;
+  }
   const FftInputResult r = ParseFftInput(Texts(), config_);
   for (const std::string& m : r.messages) c_.Ask().Inform(QString::fromStdString(m));
   // Unreadable fields keep their previous values, also when the input failed.

@@ -21,6 +21,10 @@ class TFFTForm : public QDialog {
   trendix::FftInputTexts Texts() const;
   // The thresholds accepted last (the previous values of unreadable fields).
   const trendix::CriteriaConfig& Config() const { return config_; }
+  // Shows the resample choice when the loaded runs have other time steps.
+  void PrepareForRuns();
+  // The runs' time axes differ and run 2 is to be resampled onto run 1's.
+  bool Resample() const;
 
  private:
   void Button1Click();
@@ -35,5 +39,7 @@ class TFFTForm : public QDialog {
   QRadioButton* orMode_ = nullptr;
   QRadioButton* andMode_ = nullptr;
   QWidget* radioGroup_ = nullptr;
+  QCheckBox* resample_ = nullptr;
+  bool otherSteps_ = false;
   QCheckBox* doCheck_ = nullptr;
 };

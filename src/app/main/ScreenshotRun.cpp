@@ -9,6 +9,7 @@
 
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
+#include "app/plot/ChartCommands.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
@@ -26,7 +27,13 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       filter_ = true;
     } else if (args[i] == "--during-load" && hasValue) {
       duringLoadMs_ = args[++i].toInt();
-    } else if (args[i] == "--size" && hasValue) {
+    } else if (args[i] == "--zoom" && i + 1 < args.size()) {
+      zoom_ = args[++i].toDouble();
+    } else if (args[i] == "--dialog" && i + 1 < args.size()) {
+      dialog_ = args[++i];
+    } else if (args[i] == "--marker" && i + 1 < args.size()) {
+      marker_ = args[++i];
+    } else if (args[i] == "--size" && i + 1 < args.size()) {
       const QStringList wh = args[++i].split('x');
       if (wh.size() == 2) size_ = QSize(wh[0].toInt(), wh[1].toInt());
     } else {
@@ -73,6 +80,23 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
     if (!find_.isEmpty()) f->findChild<QLineEdit*>("Edit1")->setText(find_);
     for (const QString& name : actions_)
       if (QAction* a = c.Action(name)) a->trigger();
-    QTimer::singleShot(300, this, [this, f] { Save(f, false); });
+    if (zoom_ > 0) c.Publish(c.Model().ZoomPercent(100 + zoom_));
+    if (!marker_.isEmpty()) {
+      trendix::ViewChange change;
+      c.Model().MarkerAtText(marker_.toStdString(), change);
+      c.Publish(change);
+    }
+    QTimer::singleShot(900, this, [this, f] { Save(f, !marker_.isEmpty() || !dialog_.isEmpty()); });
+    if (!dialog_.isEmpty()) {
+      QTimer::singleShot(200, this, [this, f] {
+        ChartCommands& cmds = f->ChartCmds();
+        if (dialog_ == "axis") cmds.AxisDialog(false);
+        if (dialog_ == "legend") cmds.LegendDialog();
+        if (dialog_ == "line") {
+          f->Context().Model().curves.MouseRow = f->Context().Model().curves.ClickRow;
+          cmds.LineProperties();
+        }
+      });
+    }
   });
 }

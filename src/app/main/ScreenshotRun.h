@@ -13,7 +13,10 @@ class ScreenshotRun : public QObject {
   Q_OBJECT
  public:
   // Removes --screenshot FILE, --tick NAME, --find TEXT, --filter,
-  // --action NAME, --during-load MS and --size WxH from the arguments.
+  // --action NAME, --during-load MS, --size WxH, --zoom PERCENT (zoom in by
+  // that per cent), --marker T (the marker at time T with the value list; the
+  // picture is then of the whole screen) and --dialog NAME (axis, legend or
+  // line: that dialog open, the whole screen) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
@@ -28,4 +31,7 @@ class ScreenshotRun : public QObject {
   bool filter_ = false;
   int duringLoadMs_ = -1;
   QSize size_;
+  double zoom_ = 0;
+  QString marker_;
+  QString dialog_;
 };

@@ -30,7 +30,9 @@
 #include "app/output/DataCommands.h"
 #include "app/output/ListPopup.h"
 #include "app/output/SaveFlow.h"
+#include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
+#include "app/plot/TValForm.h"
 #include "app/plot/CurveCommands.h"
 #include "app/output/ProjectCommands.h"
 #include "app/output/SettingsCommands.h"
@@ -73,10 +75,12 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   follow_ = new FollowCommands(*context_, *files_, this);
   windows_ = new DetachedWindows(windowMenu_, this, this);
   context_->SetWindows(windows_);
+  cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
   connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
   });
+  chartCmds_ = new ChartCommands(*context_, chart_, this);
   Wire();
   // Save flow, data export, analysis commands and the list's popup.
   auto* saveFlow = new SaveFlow(*context_, this);
@@ -90,6 +94,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   projects_->SetSettings(&settings_->Settings());
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
+  setMinimumSize(846, 590);
   resize(1230, 878);
   Render({});
 }
@@ -245,6 +250,18 @@ void TSelvarForm::BuildMenus() {
   toolsMenu_->addAction(differenceAction_);
   settingsMenu_->addAction(pairOnSelectAction_);
 
+  // Keys of the list: Ctrl+U unticks every curve, Ctrl+F goes to the find field.
+  QAction* uncheckKey = action("UnCheckAllKey", "UnCheckAll", QKeySequence("Ctrl+U"));
+  connect(uncheckKey, &QAction::triggered, this, [this] {
+    if (!context_->Busy() && context_->Commands().UnCheckAll && context_->Model().curves.CurveCount > 0)
+      curves_->UncheckAll();
+  });
+  QAction* findKey = action("FindKey", "Find", QKeySequence("Ctrl+F"));
+  connect(findKey, &QAction::triggered, this, [this] {
+    QWidget* find = panel_->findChild<QWidget*>("Edit1");
+    if (find && find->isEnabled()) find->setFocus();
+  });
+
   openButton_ = new QToolButton(bar);
   openButton_->setObjectName("OpenBtn");
   openButton_->setIcon(openAction_->icon());
@@ -282,6 +299,7 @@ void TSelvarForm::Wire() {
   connect(panel_, &ParameterPanel::uncheckAllClicked, curves_, &CurveCommands::UncheckAll);
   connect(panel_, &ParameterPanel::relAbsClicked, curves_, &CurveCommands::RelAbsClicked);
   connect(panel_, &ParameterPanel::logDecClicked, curves_, &CurveCommands::LogDecClicked);
+  connect(chartCmds_->ValueList(), &TValForm::blinkSlot, curves_, &CurveCommands::BlinkSlot);
 
   connect(&c, &AppContext::changed, this, &TSelvarForm::Render);
   connect(&c, &AppContext::busyChanged, this, &TSelvarForm::ShowBusy);

@@ -11,6 +11,7 @@ struct ViewChange;
 }
 
 class AppContext;
+class ChartCommands;
 class ChartView;
 class CurveCommands;
 class FileCommands;
@@ -48,6 +49,7 @@ class TSelvarForm : public QMainWindow {
   FollowCommands& Follow() const { return *follow_; }
   ConsolePanel& Console() const { return *cmdPanel_; }
   ChartView* Chart() const { return chart_; }
+  ChartCommands& ChartCmds() const { return *chartCmds_; }
   ProjectCommands& Projects() const { return *projects_; }
   SettingsCommands& Settings() const { return *settings_; }
 
@@ -78,6 +80,7 @@ class TSelvarForm : public QMainWindow {
   CurveCommands* curves_ = nullptr;
   FollowCommands* follow_ = nullptr;
   DetachedWindows* windows_ = nullptr;
+  ChartCommands* chartCmds_ = nullptr;
   ProjectCommands* projects_ = nullptr;
   SettingsCommands* settings_ = nullptr;
 

@@ -4,15 +4,22 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <qcustomplot.h>
+
+#include "core/session/Navigation.h"
 
 namespace trendix {
 class ViewModel;
 struct ViewChange;
 struct DetachedPlot;
 }  // namespace trendix
+
+class QRubberBand;
+class QTimer;
 
 class PictureTicker;
 class PictureLogTicker;
@@ -49,17 +56,55 @@ class ChartView : public QWidget {
 
   // Keeps the legend inside the plot area at its wanted position.
   void PlaceLegend();
+  // The legend's bounds in chart pixels (empty while it is hidden).
+  QRect LegendRect() const;
+  // Axis values at a chart pixel.
+  QPointF ValueAt(const QPoint& pixel) const;
+  bool ZoomAllowed() const { return zoomAllowed_; }
+
+  // Where a double click landed.
+  enum class HitArea { ValueLabels, TimeLabels, Legend, Plot, None };
+  HitArea HitAt(const QPoint& pixel) const;
+
+ signals:
+  // The user drew a zoom rectangle, dragged with the right button, turned
+  // the wheel, double-clicked, dragged the legend or pressed a key. The
+  // commands turn them into model commands; nothing here changes a range.
+  void zoomRect(trendix::ViewRange time, trendix::ViewRange value);
+  void panned(trendix::ViewRange time, trendix::ViewRange value);
+  void wheelTurned(int delta, trendix::KeyMods mods);
+  void doubleClicked(HitArea area, QPointF at);
+  void legendDragged(int left, int top);
+  // Return true through `handled` to consume the key.
+  void keyPressed(trendix::ChartKey key, trendix::KeyMods mods, bool* handled);
+
+ public:
 
   static QColor ToQColor(uint32_t bgr);
   static uint32_t FromQColor(const QColor& c);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QCPGraph* Series(int s);
   void SetSeriesPoints(int s, std::span<const double> x, std::span<const double> y);
   void SyncLegend(const trendix::ViewModel& model);
+  // Long curves are drawn from a min/max envelope of the visible part: each
+  // bucket of records keeps its smallest and largest value, so a spike of
+  // one record stays visible at every zoom, and a frame costs the pixels,
+  // not the records.
+  struct Envelope {
+    std::vector<double> x, y;
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> levels;  // per level: (min, max) record of each bucket
+    double lo = 0, hi = -1;
+    int width = -1;
+  };
+  void BuildEnvelope(Envelope& e);
+  void DrawEnvelope(int s, bool force);
+  void UpdateEnvelopes();
 
   QCustomPlot* plot_ = nullptr;
   QCPCurve* difference_ = nullptr;  // compare: run 2 - run 1 on the right-hand axis
@@ -68,4 +113,17 @@ class ChartView : public QWidget {
   QSharedPointer<PictureLogTicker> logTicker_;
   int legendLeft_ = 876;
   int legendTop_ = 37;
+
+  // Mouse state: the click timer keeps a double click from starting a
+  // zoom rectangle.
+  enum class Drag { None, Zoom, Pan, Legend };
+  Drag drag_ = Drag::None;
+  QPoint pressAt_;
+  QPoint legendAt_;
+  QCPRange panTime_, panValue_;
+  QRubberBand* band_ = nullptr;
+  QTimer* clickTimer_ = nullptr;
+  bool zoomAllowed_ = true;
+  QCPTextElement* legendTitle_ = nullptr;
+  std::vector<std::unique_ptr<Envelope>> envelopes_;  // per series; null: all points given to the chart
 };

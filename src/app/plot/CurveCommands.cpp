@@ -73,3 +73,10 @@ void CurveCommands::RelAbsClicked(bool on) { c_.Publish(c_.Model().SetRelative(o
 void CurveCommands::LogDecClicked(bool on) { c_.Publish(c_.Model().SetLog(on)); }
 
 void CurveCommands::DifferenceClicked(bool on) { c_.Publish(c_.Model().SetDifference(on)); }
+
+void CurveCommands::BlinkSlot(int slot) {
+  blink_->stop();
+  const bool start = c_.Model().StartBlinkSlot(slot);
+  c_.Publish({});
+  if (start) blink_->start(100);
+}

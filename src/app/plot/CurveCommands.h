@@ -23,6 +23,8 @@ class CurveCommands : public QObject {
   void RelAbsClicked(bool on);
   void LogDecClicked(bool on);
   void DifferenceClicked(bool on);
+  // A value list cell: its own curve blinks, whatever "Plot blinking" says.
+  void BlinkSlot(int slot);
 
  private:
   void BlinkTick();

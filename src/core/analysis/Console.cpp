@@ -12,9 +12,10 @@ std::string Console::CommandText(std::span<const std::string> lines) const {
 }
 
 ConsoleAnswer Console::Enter(const std::string& text, TParameterSource* source, std::span<const double> time,
-                             size_t mark) {
+                             size_t mark, const ProgressFn& progress) {
   ConsoleAnswer a;
   ev_.SetSource(source);
+  ev_.SeriesProgress = progress;
   ev_.ExprSeriesFlag = false;
   auto failed = [&](const std::string& what) {
     a.line = ">>>> " + what;
@@ -27,6 +28,10 @@ ConsoleAnswer Console::Enter(const std::string& text, TParameterSource* source, 
     r = ev_.EvaluateExpression(text);
     if (!ev_.ExprSeriesFlag || !source) return failed(r);
     a.values = ev_.EvaluateSeries(text);
+  } catch (const SeriesStopped&) {
+    a = {};
+    a.cancelled = true;
+    return a;
   } catch (const EExpressionError& e) {
     return failed(ExceptionLine(e));
   } catch (const std::exception& e) {

@@ -15,6 +15,7 @@ struct ConsoleAnswer {
   std::string line;            // ">>>> " + the answer, to append to the memo
   bool plot = false;           // a series: open an expression plot of `values`
   std::vector<double> values;  // the series over file 1's times
+  bool cancelled = false;      // the series was stopped: nothing to write
 };
 
 class Console {
@@ -27,8 +28,10 @@ class Console {
 
   // Evaluates `text` over `source` (null: no file is loaded). `time` is
   // file 1's time axis, `mark` the marker's time index. Never throws: every
-  // failure becomes an "Exception <Class>: <message>" answer.
-  ConsoleAnswer Enter(const std::string& text, TParameterSource* source, std::span<const double> time, size_t mark);
+  // failure becomes an "Exception <Class>: <message>" answer. `progress`
+  // (0..100; false stops) follows the evaluation over time.
+  ConsoleAnswer Enter(const std::string& text, TParameterSource* source, std::span<const double> time, size_t mark,
+                      const ProgressFn& progress = {});
 
   TExpressionEvaluator& Evaluator() { return ev_; }
 

@@ -434,9 +434,13 @@ ReArray TExpressionEvaluator::EvaluateSeries(const std::string& Expr) {
   Parser parser(lex, source_, &names_, 0, &code);
   v[0] = AnswerValue(parser.Statement());
   std::vector<long double> stack(code.size() + 1);
+  // Progress is told every 1/100 of the points (and at most every 65536).
+  const int32_t step = static_cast<int32_t>(std::clamp<int64_t>(count / 100, 1, 65536));
   for (int32_t k = 1; k < count; ++k) {
     EvalTimeIndex = k;
     v[static_cast<size_t>(k)] = RunSteps(code, source_, k, stack);
+    if (SeriesProgress && k % step == 0 && !SeriesProgress(static_cast<int>(int64_t{k} * 100 / count)))
+      throw SeriesStopped{};
   }
   return v;
 }

@@ -45,6 +45,9 @@ class ParameterNameIndex {
   mutable std::unordered_map<std::string, int32_t> memo_;
 };
 
+// EvaluateSeries stopped on request (SeriesProgress returned false).
+struct SeriesStopped {};
+
 // The expression language over the parameters of file 1. Evaluation state
 // (the time index, the series flag, the parameter source) is this object's,
 // so two evaluators never disturb each other.
@@ -59,6 +62,9 @@ class TExpressionEvaluator {
   int32_t EvalTimeIndex = 0;
   // Set when the last tokenized text named a parameter by a bracketed name.
   bool ExprSeriesFlag = false;
+  // Told 0..100 as EvaluateSeries goes; returning false stops it with
+  // SeriesStopped. Empty: not told.
+  ProgressFn SeriesProgress;
 
   // Tokenizes and evaluates one statement: a number in the general format,
   // or "True"/"False" for a comparison. Throws ESyntaxError or an

@@ -12,7 +12,8 @@ Availability CommandAvailability(const AvailabilityState& s) {
   a.SaveProject = a.UnCheckAll = a.Search = a.CmdPanel = true;
   a.SaveAllPlots = true;
   a.SaveAllData = !s.compareMode || s.sameTime;
-  a.FftRms = s.compareMode && s.sameTime;
+  // Runs of other time steps are graded resampled (the dialog offers it).
+  a.FftRms = s.compareMode;
   a.Movie = s.movieAllowed && !s.compareMode;
   a.SortAbc = s.sortAllowed;
   a.RelAbs = s.relAbsAllowed && !s.compareMode && !s.logScale;

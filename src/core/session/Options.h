@@ -29,10 +29,10 @@ struct SessionOptions {
   // Compare: moving the selection in the list shows the selected pair at
   // once, one key per pair.
   bool ShowPairOnSelect = false;
+  int PlotZoomPct = 10;   // "Zoom step", per cent
+  int PlotShiftPct = 10;  // "Scroll shift", per cent
+  int MarkerTime = 5;     // "Marker Time", seconds the marker stays after a key; 0 = always
   // Kept in the settings file and in projects.
-  int MarkerTime = 5;     // "sec, Marker Time", 0..100
-  int PlotShiftPct = 10;  // "Scroll shift", 0..45
-  int PlotZoomPct = 10;   // "Zoom step", 0..45
   std::string ExecFile;   // "Execute File" of the "Run" button
   bool ShowGrid = true;   // "Show grid"
   int ValueListOpacity = 255;  // 0..255

@@ -43,6 +43,8 @@ ViewChange& ViewChange::operator|=(const ViewChange& o) {
   points.insert(points.end(), o.points.begin(), o.points.end());
   if (o.selectRow >= 0) selectRow = o.selectRow;
   view |= o.view;
+  values |= o.values;
+  showValues |= o.showValues;
   if (error.empty()) error = o.error;
   return *this;
 }
@@ -87,6 +89,8 @@ bool ViewModel::InLegend(int slot) const {
 
 std::string ViewModel::SeriesName(int slot) const {
   if (!session_ || slot <= 0) return {};
+  if (static_cast<size_t>(slot) < legend.titles.size() && !legend.titles[static_cast<size_t>(slot)].empty())
+    return legend.titles[static_cast<size_t>(slot)];
   if (session_->CompareMode) return slot <= 2 ? files.FileName[slot] : std::string();
   const IntArray& sp = session_->List.SlotPar;
   if (static_cast<size_t>(slot) >= sp.size() || sp[static_cast<size_t>(slot)] < 0) return {};
@@ -192,6 +196,10 @@ ViewChange ViewModel::ClearView() {
   SetValueLog(false);
   ResetValueAxis();
   legend.visible = false;
+  legend.titles.clear();
+  marker = MarkerState{marker.pos, false, false, marker.ExpFormat, {}, 1};
+  marker.pos = MarkPos{};
+  axes.zoomSaved = false;
   SelectedRow = -1;
   ClearLoadedData();
   ViewChange c;
@@ -423,7 +431,7 @@ ViewChange ViewModel::TickRow(int row, bool ticked) {
   curves.ClickRow = row;
   try {
     if (ticked) {
-      legend.visible = true;
+      legend.visible = legend.shown;
       axes.valueVisible = true;
       c |= compare ? ShowPair(row) : PlotRow(row);
     } else if (compare) {
@@ -474,6 +482,8 @@ ViewChange ViewModel::PlotRow(int row, int slot, std::optional<uint32_t> color) 
   curves.CurSlot = slot > 0 ? slot : FindSlot(s.List.SlotPar, -1);
   EnsureSlots(static_cast<size_t>(curves.CurSlot) + 1);
   s.List.SlotPar[static_cast<size_t>(curves.CurSlot)] = col;
+  // Plotting again gives the curve its parameter name in the legend.
+  if (static_cast<size_t>(curves.CurSlot) < legend.titles.size()) legend.titles[static_cast<size_t>(curves.CurSlot)].clear();
   if (color) styles_[static_cast<size_t>(curves.CurSlot)].color = *color;
 
   // The plotted values replace the read ones in place: one buffer per curve.
@@ -484,7 +494,7 @@ ViewChange ViewModel::PlotRow(int row, int slot, std::optional<uint32_t> color) 
   ViewChange c;
   c.Point(curves.CurSlot);
   c.selectRow = row;
-  c.rows = c.view = true;
+  c.rows = c.view = c.values = true;
   return c;
 }
 
@@ -502,7 +512,7 @@ ViewChange ViewModel::RemoveRow(int row) {
   curves.CurveCount -= 1;
   c.Point(slot);
   c.selectRow = row;
-  c.rows = c.view = true;
+  c.rows = c.view = c.values = true;
 
   if (curves.CurveCount > 0) {
     axes.LogDecAllowed = true;
@@ -573,6 +583,7 @@ ViewChange ViewModel::ShowPair(int row) {
   s.List.SlotPar[1] = c1;
   s.List.SlotPar[2] = c2;
   axes.valueTitle = s.Cat1.ParName[static_cast<size_t>(c1)];
+  legend.titles.clear();
   RangeValueAxis();
   points_[1] = {1, std::move(v1)};
   points_[2] = {2, std::move(v2)};
@@ -584,7 +595,7 @@ ViewChange ViewModel::ShowPair(int row) {
   c.Point(1);
   c.Point(2);
   c.selectRow = row;
-  c.rows = c.view = true;
+  c.rows = c.view = c.values = true;
   return c;
 }
 
@@ -607,7 +618,7 @@ ViewChange ViewModel::HidePair() {
   ViewChange c;
   c.Point(1);
   c.Point(2);
-  c.rows = c.view = true;
+  c.rows = c.view = c.values = true;
   return c;
 }
 
@@ -644,7 +655,10 @@ ViewChange ViewModel::UncheckAll() {
   axes.ViewFixed = false;
   CriteriaLine.clear();
   Difference = {};
-  c.allPoints = c.rows = c.view = true;
+  // The marker goes back to the first point.
+  marker.pos = MarkPos{};
+  marker.lineShown = false;
+  c.allPoints = c.rows = c.view = c.values = true;
   return c;
 }
 

@@ -8,8 +8,11 @@
 
 #include "core/analysis/AxisRules.h"
 #include "core/results/FileType.h"
+#include "core/session/Appearance.h"
 #include "core/session/Availability.h"
 #include "core/session/CurveSlots.h"
+#include "core/session/Marker.h"
+#include "core/session/Navigation.h"
 #include "core/session/Options.h"
 #include "core/session/RefreshSession.h"
 #include "core/session/SessionData.h"
@@ -56,9 +59,10 @@ struct CurveStyle {
   int width = 2;
   bool lineVisible = true;
   bool pointsVisible = false;
-  int pointStyle = 0;  // room for the line dialog: mark kind, size, every n-th point
+  int pointStyle = 1;  // index into PointStyleNames(): a circle
   int pointSize = 3;
   int pointStep = 1;
+  uint32_t pointColor = 0x0000FF;  // point fill, red
 };
 
 // The drawn points of one slot: x is the time axis of `file`, y the values
@@ -95,11 +99,29 @@ struct AxisState {
   std::string valueTitle;
   // Time (bottom) axis.
   double timeMin = 0, timeMax = 1, timeIncrement = 0;
+  std::string timePicture = kPlainAxisFormat;
+  std::string timeTitle = "Время, с";
+  // Room for the tick labels (0: as they need); the axis dialog's "Margin".
+  int timeLabelSize = 0, valueLabelSize = 0;
+  AxisLook timeLook, valueLook;
+  bool grid = true;  // "Show grid"
+  // The ranges before the first zoom, which undo zoom restores.
+  bool zoomSaved = false;
+  ViewRange savedTime, savedValue;
 };
 
 struct LegendState {
   bool visible = false;
   int left = 876, top = 37;  // wanted position in chart pixels
+  bool shown = true;         // the legend dialog's "Visible"
+  bool checkBoxes = false;
+  std::string fontName = "Courier New";
+  int fontSize = 10;  // points
+  bool bold = false;
+  bool titleVisible = false;
+  std::string titleText = "Legend";
+  // Texts typed in the legend dialog per slot; empty: the parameter name.
+  std::vector<std::string> titles;
 };
 
 // What a command changed, for the views that render the model.
@@ -112,6 +134,8 @@ struct ViewChange {
   bool newFiles = false;    // other files were named: the find field starts empty
   bool view = false;        // the view changed: an open project is marked
   std::string error;        // a column read failed; the command changed nothing else
+  bool values = false;      // the value list refills (marker moved, curves changed)
+  bool showValues = false;  // the value list is to be shown
 
   void Point(int slot) { points.push_back(slot); }
   ViewChange& operator|=(const ViewChange& o);
@@ -138,6 +162,7 @@ class ViewModel {
   bool ShowDifference = false;
   CurvePoints Difference;
   double DifferenceMin = 0, DifferenceMax = 0, DifferenceMaxAbs = 0;
+  MarkerState marker;
 
   // The loaded session; null while nothing is loaded.
   SessionData* Session() { return session_.get(); }
@@ -228,6 +253,64 @@ class ViewModel {
   // --- commands ---
   Availability Commands(bool loading) const;
 
+  // --- zoom and navigation (every one sets or clears ViewFixed) ---
+  ViewRange TimeRange() const { return {axes.timeMin, axes.timeMax}; }
+  ViewRange ValueRange() const { return {axes.valueMin, axes.valueMax}; }
+  // Zoom by a per cent of the chart on both axes, then the zoomed event.
+  ViewChange ZoomPercent(double percent);
+  // The rectangle zoom: the ranges the user drew, then the zoomed event.
+  ViewChange ZoomTo(ViewRange time, ViewRange value);
+  // After any zoom: X increment, Y picture and increment anew, view fixed.
+  ViewChange Zoomed();
+  // Restores the ranges of the first zoom, then the time axis follows the
+  // data and the value axis the curves again.
+  ViewChange UndoZoom();
+  // The X/Y arrow buttons: narrow or widen one axis by "Zoom step".
+  ViewChange ArrowZoom(bool timeAxis, bool narrow);
+  // Panning with the right button: the ranges as dragged.
+  ViewChange Scrolled(ViewRange time, ViewRange value);
+  // One wheel step (delta +-120 a notch); nothing without curves.
+  ViewChange Wheel(int delta, KeyMods mods);
+  // A key of the chart's key map (the chart focused, curves drawn); false
+  // when nothing was done. Each key first takes the marker line away.
+  bool ChartKeyPress(ChartKey key, KeyMods mods, ViewChange& change);
+  // "Show grid".
+  ViewChange SetGrid(bool on);
+
+  // --- marker and value list ---
+  // Places the marker: snapped to the data (dbl) or at time tt, point ii.
+  ViewChange MarkerMove(double tt, int ii, bool dbl);
+  // The value list's time field: "Tau point: format error." or "".
+  std::string MarkerAtText(const std::string& text, ViewChange& change);
+  ViewChange ClearMarker();
+  // The value grid rows 1.. (row r shows slot r; free slots are blank).
+  std::vector<ValueRow> ValueRows() const;
+  // The value of every drawn curve at the marker, one record read in seek mode.
+  std::vector<double> MarkerValues() const;
+  // The list row a value grid row stands for; -1 for a free slot.
+  int ListRowOfGridRow(int gridRow) const;
+  // Column 0 of the value grid: shows or hides a curve's line; ends a solo view.
+  ViewChange ToggleLine(int gridRow);
+  // Right click in column 0: only that curve, or all of them back.
+  ViewChange SoloView(int gridRow);
+  ViewChange SetValueFormat(bool exponent);
+  // A selected value cell blinks its own curve, whatever "Plot blinking" says.
+  bool StartBlinkSlot(int slot);
+
+  // --- appearance ---
+  // Applies an accepted axis dialog; "" or the message that keeps it open.
+  std::string ApplyAxisDialog(const AxisDialogInput& in);
+  // The legend dialog: fills `in`, applies an accepted one.
+  LegendDialogInput LegendDialogState() const;
+  std::string ApplyLegendDialog(const LegendDialogInput& in);
+  // The legend dragged to chart position (left, top).
+  ViewChange MoveLegend(int left, int top);
+  // "Line properties" on slot `slot`: the style and colour, the series refilled.
+  ViewChange ApplyLineStyle(int slot, const CurveStyle& style);
+  // The slot "Line properties" acts on: CompareLine in compare mode, else
+  // the slot of MouseRow; -1 when that row is not drawn.
+  int LineTargetSlot() const;
+
   // --- refresh and projects ---
   ViewSnapshot TakeSnapshot() const;
   // Applied after a reload of the same files; curves that cannot be read
@@ -244,6 +327,9 @@ class ViewModel {
   void EnsureSlots(size_t count);
   void UpdateCriteriaLine();
   void UpdateDifference();
+  void ApplyTimeRange(double hi, double lo);
+  void FullTimeRange();
+  void SaveZoomStart();
 
   std::unique_ptr<SessionData> session_;
   std::vector<CurveStyle> styles_;   // per slot, 0 = the marker

@@ -75,6 +75,37 @@ class AnalysisTest : public QObject {
     QVERIFY(!w.Find<QLabel>("Panel3")->isHidden());
   }
 
+  void otherTimeStepsAreGradedResampled() {
+    // Run 2 written at half the step of run 1; the signals agree (linear in
+    // time, so the interpolation is exact) except P1, 20 % off.
+    TempDir dir;
+    auto f = [](double t, int k) { return 10.0 * (k + 1) + 2.0 * t; };
+    const std::string a =
+        MakeSignals(dir, "a.res", kKeys, [&](int64_t r, int k) { return f(0.2 * double(r), k); }, 51, 0.2);
+    const std::string b = MakeSignals(
+        dir, "b.res", kKeys, [&](int64_t r, int k) { return (k == 1 ? 1.2 : 1.0) * f(0.1 * double(r), k); }, 101, 0.1);
+    TestWindow w;
+    QVERIFY(w.Compare(a, b));
+    QVERIFY(w.Action("FFTButton1")->isEnabled());
+    // Unticking the choice refuses to grade; the dialog stays.
+    w.prompts->dialogScripts.push_back([](QDialog& d) {
+      QCheckBox* box = d.findChild<QCheckBox*>("ResampleCheck");
+      QVERIFY(box && !box->isHidden() && box->isChecked());
+      box->setChecked(false);
+      d.findChild<QPushButton*>("Button1")->click();
+      QCOMPARE(d.result(), int(QDialog::Rejected));
+      box->setChecked(true);
+      d.findChild<QPushButton*>("Button1")->click();
+    });
+    w.Action("FFTButton1")->trigger();
+    QVERIFY(w.WaitWork());
+    QCOMPARE(w.prompts->informs.size(), 1);
+    QVERIFY(w.Log().contains(">> time2 resampled onto time1 from 0.0 to 10 sec."));
+    QCOMPARE(w.Log().back(), QString(">> 1 FFT keys selected."));
+    QCOMPARE(w.RowForeground(w.RowOf("P1")), QColor(0xFF, 0, 0));
+    QCOMPARE(w.RowForeground(w.RowOf("P0")), QColor(0, 0, 0));
+  }
+
   void dialogMessagesInOrderAndCancel() {
     TestWindow w;
     QVERIFY(w.Compare(a_, b_));

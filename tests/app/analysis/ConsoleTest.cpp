@@ -62,6 +62,31 @@ class ConsoleTest : public QObject {
     plot->close();
   }
 
+  void longSeriesRunOnTheWorkerAndCancel() {
+    TempDir dir;
+    const int64_t n = ConsolePanel::kWorkerPoints + 50000;
+    const std::string path = MakeSignals(dir, "long.res", {"TW(I,K)"}, [](int64_t r, int) { return double(r); }, n);
+    TestWindow w;
+    QVERIFY(w.Open(path));
+    QPlainTextEdit* memo = w.Find<QPlainTextEdit>("CmdMemo");
+    Type(memo, "TW(1,1)*2");
+    QVERIFY(w.Ctx().Tasks().Busy());
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(w.WaitWork());
+    QCOMPARE(Lines(memo).at(1), QString(">>>> 0  tau = 0"));
+    auto* plot = w->findChild<TPlotForm*>("PlotExpr1");
+    QVERIFY(plot);
+    QCOMPARE(plot->Chart()->SeriesValues(1).back(), 2.0 * double(n - 1));
+    plot->close();
+    // Cancel: nothing is written, the command stays for another Enter.
+    Type(memo, "TW(1,1)+1");
+    w.Ctx().Tasks().Cancel();
+    w.WaitWork();
+    QVERIFY(!memo->isReadOnly());
+    QCOMPARE(Lines(memo), (QStringList{"TW(1,1)*2", ">>>> 0  tau = 0", "TW(1,1)+1"}));
+    QVERIFY(!w->findChild<TPlotForm*>("PlotExpr2"));
+  }
+
   void keysKeepTheCaretOnItsLine() {
     TestWindow w;
     QPlainTextEdit* memo = w.Find<QPlainTextEdit>("CmdMemo");

@@ -401,7 +401,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Compare(a, b));
     QVERIFY(w.Log().contains(">> <dt_out> not equal. FFT switched off."));
     const Availability c = w.Ctx().Commands();
-    QVERIFY(!c.FftRms && !c.SaveAllData && c.SaveAllPlots);
+    QVERIFY(c.FftRms && !c.SaveAllData && c.SaveAllPlots);  // grading offers resampling
     w.Tick("A");
     QVERIFY(!w.Ctx().Commands().SaveAsData);
     QVERIFY(w.Ctx().Commands().PlotCommands);

@@ -55,7 +55,8 @@ class SettingsTest : public QObject {
     // Without a settings file the read mode is "total".
     QCOMPARE(w.Model().options.readMode.mode, ReadModeOption::Total);
     const ScreenRect first = FirstRunWindowSize(Screen().width());
-    QCOMPARE(w->width(), std::min(first.width, Screen().width()));
+    // Cut to the screen, but never below the window's own minimum size.
+    QCOMPARE(w->width(), std::max(std::min(first.width, Screen().width()), w->minimumWidth()));
     QVERIFY(!QFile::exists(ini));
     QVERIFY(w->close());
     const IniStore s = IniStore::Load(ini.toStdString());
@@ -81,7 +82,8 @@ class SettingsTest : public QObject {
     QCOMPARE(w->findChild<TFFTForm*>()->Texts().RMSEdit, std::string("7.5"));
     // A window from a larger or second screen opens on this one.
     const QRect screen = Screen();
-    QVERIFY2(screen.contains(QRect(w->pos(), w->size())),
+    QVERIFY2(screen.contains(w->pos()) && w->width() <= std::max(screen.width(), w->minimumWidth()) &&
+                 w->height() <= std::max(screen.height(), w->minimumHeight()),
              qPrintable(QString("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
     // The open dialog starts in the last folder.
     w.Files().Open1Click();
@@ -194,7 +196,7 @@ class SettingsTest : public QObject {
     QCOMPARE(w.prompts->questions.last(), QString("Do you really want to apply default settings?"));
     const ScreenRect first = PlaceWindow(FirstRunWindowSize(Screen().width()),
                                          {{Screen().x(), Screen().y(), Screen().width(), Screen().height()}});
-    QCOMPARE(w->size(), QSize(first.width, first.height));
+    QCOMPARE(w->size(), QSize(first.width, first.height).expandedTo(w->minimumSize()));
   }
 };
 

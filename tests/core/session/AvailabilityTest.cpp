@@ -61,8 +61,9 @@ TEST(Availability, CompareFollowsTheTimeAxes) {
   s.sameTime = false;
   s.convertAllowed = true;
   a = CommandAvailability(s);
-  EXPECT_FALSE(a.FftRms || a.SaveAllData || a.SaveAsData || a.Convert);
+  EXPECT_FALSE(a.SaveAllData || a.SaveAsData || a.Convert);
   EXPECT_TRUE(a.SaveAllPlots && a.PlotCommands);
+  EXPECT_TRUE(a.FftRms);  // graded resampled
   s.sortAllowed = false;  // the intersection is smaller than either list
   EXPECT_FALSE(CommandAvailability(s).SortAbc);
 }
