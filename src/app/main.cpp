@@ -9,6 +9,7 @@
 #include "app/main/HeadlessRender.h"
 #include "app/main/ScreenshotRun.h"
 #include "app/main/TSelvarForm.h"
+#include "app/output/SettingsCommands.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
   ScreenshotRun shot;
   args = shot.TakeOptions(args);
   TSelvarForm form;
+  // The settings are read before the command line acts and written at the
+  // end; documentation pictures neither depend on them nor change them.
+  if (!shot.Active()) form.Settings().Attach(SettingsCommands::DefaultPath());
   form.show();
   shot.Attach(form);
   // --follow: refresh by itself while the simulation writes the run.

@@ -73,6 +73,15 @@ struct ScriptedPrompts : Prompts {
     filterIndex = a.filter;
     return a.path;
   }
+  // Yes/No/Cancel questions; none left is No.
+  std::deque<Answer> confirmations;
+  Answer ConfirmOrCancel(const QString& text) override {
+    questions << text;
+    if (confirmations.empty()) return Answer::No;
+    const Answer a = confirmations.front();
+    confirmations.pop_front();
+    return a;
+  }
   bool Confirm(const QString& text) override {
     questions << text;
     if (confirms.empty()) return false;

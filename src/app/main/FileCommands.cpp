@@ -211,6 +211,6 @@ void FileCommands::StartWithArguments(const QStringList& args) {
   c_.Publish(named);
   if (f.Named && (args.size() == 1 || args.size() == 2))
     RefreshFile();
-  else if (args.size() == 1 && c_.openProject)
+  else if (args.size() == 1 && c_.openProject && f.FileKind[1] == FileType::Project && QFileInfo::exists(Resolve(args[0])))
     c_.openProject(Resolve(args[0]));
 }

@@ -85,3 +85,12 @@ bool DialogPrompts::Confirm(const QString& text) {
 void DialogPrompts::Inform(const QString& text) {
   QMessageBox::information(parent_, QApplication::applicationName(), text);
 }
+
+Prompts::Answer DialogPrompts::ConfirmOrCancel(const QString& text) {
+  switch (QMessageBox::question(parent_, QApplication::applicationName(), text,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}

@@ -32,6 +32,9 @@ class Prompts {
   virtual void Inform(const QString& text) { Message(text); }
   // Shows one of the program's modal dialogs; true when it was accepted.
   virtual bool RunDialog(QDialog& dialog);
+  // A Yes/No/Cancel confirmation ("Save changes to project ...?").
+  enum class Answer { Yes, No, Cancel };
+  virtual Answer ConfirmOrCancel(const QString& text) { return Confirm(text) ? Answer::Yes : Answer::No; }
 };
 
 // The dialogs of the window.
@@ -46,6 +49,7 @@ class DialogPrompts : public Prompts {
                        int& filterIndex) override;
   bool Confirm(const QString& text) override;
   void Inform(const QString& text) override;
+  Answer ConfirmOrCancel(const QString& text) override;
 
  private:
   QWidget* parent_;

@@ -19,6 +19,8 @@ class ScreenshotRun : public QObject {
   // line: that dialog open, the whole screen) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
+  // A picture was asked for.
+  bool Active() const { return !file_.isEmpty(); }
 
  private:
   void Save(TSelvarForm* form, bool wholeScreen);

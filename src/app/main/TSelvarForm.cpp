@@ -35,6 +35,8 @@
 #include "app/plot/ChartView.h"
 #include "app/plot/TValForm.h"
 #include "app/plot/CurveCommands.h"
+#include "app/output/ProjectCommands.h"
+#include "app/output/SettingsCommands.h"
 #include "app/plot/ParameterPanel.h"
 
 using namespace trendix;
@@ -88,6 +90,10 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   new AnalysisCommands(*context_, this);
   new ImageCommands(*context_, *saveFlow, *chart_, this);
   new ListPopup(*context_, *panel_, this);
+  // Projects save through the flow; settings come with "Options..." and "Defauts...".
+  projects_ = new ProjectCommands(*context_, *files_, this);
+  settings_ = new SettingsCommands(*context_, this);
+  projects_->SetSettings(&settings_->Settings());
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   setMinimumSize(846, 590);

@@ -19,6 +19,8 @@ class FollowCommands;
 class ConsolePanel;
 class DetachedWindows;
 class ParameterPanel;
+class ProjectCommands;
+class SettingsCommands;
 class Prompts;
 class QAction;
 class QFrame;
@@ -48,6 +50,8 @@ class TSelvarForm : public QMainWindow {
   ConsolePanel& Console() const { return *cmdPanel_; }
   ChartView* Chart() const { return chart_; }
   ChartCommands& ChartCmds() const { return *chartCmds_; }
+  ProjectCommands& Projects() const { return *projects_; }
+  SettingsCommands& Settings() const { return *settings_; }
 
   // A secondary window closed: its Window menu item goes.
   void DetachedWindowClosed(const DetachedWindowId& id);
@@ -77,6 +81,8 @@ class TSelvarForm : public QMainWindow {
   FollowCommands* follow_ = nullptr;
   DetachedWindows* windows_ = nullptr;
   ChartCommands* chartCmds_ = nullptr;
+  ProjectCommands* projects_ = nullptr;
+  SettingsCommands* settings_ = nullptr;
 
   ParameterPanel* panel_ = nullptr;
   QPlainTextEdit* logPane_ = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/results/ReadMode.h"
 
 namespace trendix {
@@ -30,6 +32,10 @@ struct SessionOptions {
   int PlotZoomPct = 10;   // "Zoom step", per cent
   int PlotShiftPct = 10;  // "Scroll shift", per cent
   int MarkerTime = 5;     // "Marker Time", seconds the marker stays after a key; 0 = always
+  // Kept in the settings file and in projects.
+  std::string ExecFile;   // "Execute File" of the "Run" button
+  bool ShowGrid = true;   // "Show grid"
+  int ValueListOpacity = 255;  // 0..255
 };
 
 }  // namespace trendix

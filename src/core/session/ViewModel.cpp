@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/analysis/PairDifference.h"
+#include "core/results/ErrorCodes.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/Rounding.h"
 
@@ -104,6 +105,9 @@ int ViewModel::SlotOfColumn(int column) const {
 // ----------------------------------------------------------- files, loads
 
 void ViewModel::NameFiles(const std::string& path1, const std::string& path2) {
+  files.ProjectDir.clear();
+  files.ProjectName.clear();
+  files.ProjectModified = false;
   files.CompareMode = !path2.empty();
   files.SetFilePath(1, path1);
   files.PathLabel[1] = "Path1 = " + path1;
@@ -134,6 +138,9 @@ void ViewModel::AcceptFile(const std::string& path) {
   options.TauShiftFile = ShiftFile::None;
   files.SetFilePath(s, path);
   if (s == 1) {
+    files.ProjectDir.clear();
+    files.ProjectName.clear();
+    files.ProjectModified = false;
     files.OutDir = files.FileDir[1];
     files.PathLabel[1] = "Path1 = " + files.FilePath[1];
     files.Caption = " " + files.FilePath[1];
@@ -846,18 +853,41 @@ ViewSnapshot ViewModel::TakeSnapshot() const {
   snap.sortAbc = SortAbc;
   snap.relScale = axes.RelScale;
   snap.logScale = axes.LogScale;
+  snap.legend.visible = legend.visible;
+  snap.legend.left = legend.left;
+  snap.legend.top = legend.top;
+  for (int slot = 1; slot <= curves.CurveCount && slot < SlotCount(); ++slot)
+    snap.legend.captions.push_back(SeriesName(slot));
+  snap.timeAxis.min = axes.timeMin;
+  snap.timeAxis.max = axes.timeMax;
+  snap.timeAxis.increment = axes.timeIncrement;
+  snap.valueAxis.min = axes.valueMin;
+  snap.valueAxis.max = axes.valueMax;
+  snap.valueAxis.increment = axes.valueIncrement;
+  snap.valueAxis.title = axes.valueTitle;
+  snap.rangesStored = axes.ViewFixed;
+  auto curveOf = [&](size_t slot) {
+    const int col = s.List.SlotPar[slot];
+    const CurveStyle& st = styles_[slot];
+    ViewSnapshot::Curve cv{static_cast<int>(slot), s.Cat1.ParName[static_cast<size_t>(col)], st.color, st.width,
+                           st.lineVisible, st.pointsVisible, s.List.ParScale[static_cast<size_t>(col)]};
+    cv.column = col;
+    cv.pointColor = st.color;
+    cv.pointStyle = st.pointStyle;
+    cv.pointSize = st.pointSize;
+    return cv;
+  };
   if (s.CompareMode) {
     const int c1 = s.List.SlotPar.size() > 1 ? s.List.SlotPar[1] : -1;
-    if (c1 >= 0 && curves.CurveCount > 0) snap.pairName = s.Cat1.ParName[static_cast<size_t>(c1)];
+    if (c1 >= 0 && curves.CurveCount > 0) {
+      snap.pairName = s.Cat1.ParName[static_cast<size_t>(c1)];
+      snap.curves.push_back(curveOf(1));
+      if (s.List.SlotPar.size() > 2) snap.pairColumn2 = s.List.SlotPar[2];
+    }
     return snap;
   }
-  for (size_t slot = 1; slot < s.List.SlotPar.size(); ++slot) {
-    const int col = s.List.SlotPar[slot];
-    if (col < 0) continue;
-    const CurveStyle& st = styles_[slot];
-    snap.curves.push_back({static_cast<int>(slot), s.Cat1.ParName[static_cast<size_t>(col)], st.color, st.width,
-                           st.lineVisible, st.pointsVisible, s.List.ParScale[static_cast<size_t>(col)]});
-  }
+  for (size_t slot = 1; slot < s.List.SlotPar.size(); ++slot)
+    if (s.List.SlotPar[slot] >= 0) snap.curves.push_back(curveOf(slot));
   return snap;
 }
 
@@ -877,13 +907,34 @@ ViewChange ViewModel::RestoreSnapshot(const ViewSnapshot& snap) {
     const auto it = rows.find(name);
     return it == rows.end() ? -1 : it->second;
   };
+  // A project names its curves by column and name; a column beyond file 1
+  // or one that now holds another parameter ends the restore (111, 112).
+  auto checkedRow = [&](const ViewSnapshot::Curve& cv) {
+    if (cv.column < 0 || cv.column >= s.Cat1.ParCount || static_cast<size_t>(cv.column) >= s.Cat1.ParName.size()) {
+      c.error = ErrorText(kParameterOutOfRange);
+      return -1;
+    }
+    if (s.Cat1.ParName[static_cast<size_t>(cv.column)] != cv.name) {
+      c.error = ErrorText(kNoSuchParameter);
+      return -1;
+    }
+    const int row = RowOfColumn(s.List.RowPar1, cv.column);
+    if (row < 0) c.error = ErrorText(kNoSuchParameter);
+    return row;
+  };
   if (s.CompareMode) {
-    const int row = snap.pairName.empty() ? -1 : rowOf(snap.pairName);
+    int row = snap.pairName.empty() ? -1 : rowOf(snap.pairName);
+    if (snap.checkColumns) {
+      row = snap.curves.empty() || snap.curves.front().column < 0 ? (s.ListCount() > 0 ? 0 : -1)
+                                                                   : checkedRow(snap.curves.front());
+      if (!c.error.empty()) return c;
+    }
     if (row >= 0) c |= TickRow(row, true);
   } else {
     bool any = false;
     for (const ViewSnapshot::Curve& cv : snap.curves) {
-      const int row = rowOf(cv.name);
+      const int row = snap.checkColumns ? checkedRow(cv) : rowOf(cv.name);
+      if (!c.error.empty()) return c;
       if (row < 0 || cv.slot >= static_cast<int>(s.List.SlotPar.size())) continue;
       s.List.ParScale[static_cast<size_t>(s.List.RowPar1[static_cast<size_t>(row)])] = cv.scale;
       if (!any) {
@@ -897,12 +948,30 @@ ViewChange ViewModel::RestoreSnapshot(const ViewSnapshot& snap) {
         c.error = e.what();
         break;
       }
-      CurveStyle& st = styles_[static_cast<size_t>(cv.slot)];
+      CurveStyle& st = styles_[static_cast<size_t>(curves.CurSlot)];
       st.width = cv.width;
       st.lineVisible = cv.lineVisible;
       st.pointsVisible = cv.pointsVisible;
+      st.pointStyle = cv.pointStyle >= 0 && cv.pointStyle <= 8 ? cv.pointStyle : 0;
+      st.pointSize = cv.pointSize;
     }
     if (snap.logScale && axes.LogDecAllowed && !axes.RelScale) c |= SetLog(true);
+  }
+  if (!c.error.empty()) return c;
+  legend.visible = snap.legend.visible;
+  legend.left = snap.legend.left;
+  legend.top = snap.legend.top;
+  if (!snap.valueAxis.title.empty()) axes.valueTitle = snap.valueAxis.title;
+  if (snap.rangesStored && curves.CurveCount > 0) {
+    if (snap.timeAxis.max > snap.timeAxis.min) {
+      axes.timeMin = snap.timeAxis.min;
+      axes.timeMax = snap.timeAxis.max;
+      axes.timeIncrement = NiceIncrement(options.AxisDivisions, axes.timeMax, axes.timeMin);
+    }
+    ApplyRange(snap.valueAxis.max, snap.valueAxis.min);
+    // A refresh keeps a view the user fixed; a project's ranges are a start.
+    axes.ViewFixed = !snap.checkColumns;
+    c.allPoints = true;
   }
   c.rows = true;
   return c;

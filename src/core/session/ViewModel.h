@@ -38,6 +38,10 @@ struct RunFiles {
   std::string Caption;
   std::string PathLabel[3];
   bool PathLabel2Shown = false;
+  // The open project: its folder (with the separator) and file name; the
+  // name is empty while none is open. Naming other files closes it.
+  std::string ProjectDir, ProjectName;
+  bool ProjectModified = false;
 
   // Splits a path into directory (with the separator) and name, and takes
   // the kind from the name.

@@ -61,8 +61,9 @@ class MainWindowTest : public QObject {
     // Menus show only commands that exist: File does, the others stay out of sight until they get items.
     QStringList file;
     for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
-    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Refresh", "Follow the run", "Save as data ...",
-                                "Save all data...", "Convert...", "Save as plot...", "", "Exit"}));
+    QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Open Project...", "Save Project...", "Refresh",
+                                "Follow the run", "Save as data ...", "Save all data...", "Convert...",
+                                "Save as plot...", "", "Exit"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
