@@ -109,6 +109,7 @@ void TSelvarForm::BuildLayout() {
   outer->setContentsMargins(2, 2, 2, 2);
   outer->setSpacing(2);
   auto* split = new QSplitter(Qt::Horizontal, central);
+  split->setObjectName("MainSplitter");  // its left width is kept in the settings
 
   // Visible handles: both splitters can be dragged.
   const QString handles = QStringLiteral("QSplitter::handle { background: #c8c8c8; }");

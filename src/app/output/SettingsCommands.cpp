@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -86,9 +87,7 @@ void SettingsCommands::Attach(const QString& path) {
     }
   }
   ViewModel& m = c_.Model();
-  const bool pairOnSelect = m.options.ShowPairOnSelect;
   m.options = settings_.options;
-  m.options.ShowPairOnSelect = pairOnSelect;
   if (!settings_.LastFileDir.empty()) m.files.OutDir = settings_.LastFileDir;
   if (TFFTForm* fft = CriteriaForm(c_)) {
     FftInputTexts t;
@@ -118,6 +117,12 @@ void SettingsCommands::ApplyWindow() {
   r = PlaceWindow(r, screens);
   w->resize(r.width, r.height);
   w->move(r.left, r.top);
+  // The parameter panel as wide as the user left it.
+  if (auto* split = w->findChild<QSplitter*>("MainSplitter"); split && settings_.PanelWidth > 0) {
+    const QList<int> sizes = split->sizes();
+    const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+    if (total > settings_.PanelWidth) split->setSizes({settings_.PanelWidth, total - settings_.PanelWidth});
+  }
 }
 
 void SettingsCommands::SaveSettings() {
@@ -131,6 +136,8 @@ void SettingsCommands::SaveSettings() {
     settings_.FormTop = full ? g.y() : w->pos().y();
     settings_.FormWidth = std::max(g.width(), kMainMinWidth);
     settings_.FormHeight = std::max(g.height(), kMainMinHeight);
+    if (auto* split = w->findChild<QSplitter*>("MainSplitter"); split && !split->sizes().isEmpty())
+      settings_.PanelWidth = split->sizes().front();
   }
   if (TFFTForm* fft = CriteriaForm(c_)) {
     const FftInputTexts t = fft->Texts();

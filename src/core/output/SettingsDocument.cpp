@@ -50,6 +50,7 @@ AppSettings ReadSettings(const IniStore& ini) {
   // A size below the window's minimum (or a missing one) takes the first-run size.
   s.FormWidth = ini.ReadInteger("MainForm", "FormWidth", 0);
   s.FormHeight = ini.ReadInteger("MainForm", "FormHeight", 0);
+  s.PanelWidth = std::clamp<int>(ini.ReadInteger("MainForm", "PanelWidth", 0), 0, 4000);
   if (s.FormWidth < kMainMinWidth || s.FormHeight < kMainMinHeight) s.FormWidth = s.FormHeight = 0;
 
   s.LastFileDir = ini.ReadString("FileDir", "LastFileDir", d.LastFileDir);
@@ -80,6 +81,7 @@ AppSettings ReadSettings(const IniStore& ini) {
   SessionOptions& o = s.options;
   o.ShowGrid = ini.ReadBool("Grid", "Show", d.options.ShowGrid);
   o.SkipFirstRecord = ini.ReadBool("Options", "SkipRec", false);
+  o.ShowPairOnSelect = ini.ReadBool("Options", "PairOnSelect", false);
   o.PlotBlink = ini.ReadBool("Options", "PlotBlink", true);
   o.MarkerTime = Ranged(ini, "Options", "MarkerTime", 5, 0, 100);
   o.PlotShiftPct = Ranged(ini, "Options", "PlotShift", 10, 0, 45);
@@ -103,6 +105,7 @@ AppSettings ReadSettings(const IniStore& ini) {
 void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteInteger("MainForm", "FormTop", s.FormTop);
   ini.WriteInteger("MainForm", "FormLeft", s.FormLeft);
+  if (s.PanelWidth > 0) ini.WriteInteger("MainForm", "PanelWidth", s.PanelWidth);
   if (s.FormWidth > 0 && s.FormHeight > 0) {
     ini.WriteInteger("MainForm", "FormWidth", s.FormWidth);
     ini.WriteInteger("MainForm", "FormHeight", s.FormHeight);
@@ -135,6 +138,7 @@ void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteBool("Grid", "Show", o.ShowGrid);
 
   ini.WriteBool("Options", "SkipRec", o.SkipFirstRecord);
+  ini.WriteBool("Options", "PairOnSelect", o.ShowPairOnSelect);
   ini.WriteBool("Options", "PlotBlink", o.PlotBlink);
   ini.WriteInteger("Options", "MarkerTime", o.MarkerTime);
   ini.WriteInteger("Options", "PlotShift", o.PlotShiftPct);

@@ -25,6 +25,7 @@ extern const std::vector<std::string> kDialogFonts;
 struct AppSettings {
   // [MainForm]; width and height 0: the first-run size by the screen.
   int FormTop = 10, FormLeft = 10, FormWidth = 0, FormHeight = 0;
+  int PanelWidth = 0;  // the parameter panel's width by the splitter; 0 the layout's own
   // [FileDir]
   std::string LastFileDir;
   // [LegendForm]

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
+#include <QSplitter>
 #include <QtTest>
 
 #include <functional>
@@ -93,6 +94,30 @@ class SettingsTest : public QObject {
     QVERIFY(text.find("Mine=1\r\n") != std::string::npos);
     QCOMPARE(IniStore::Load(ini).ReadInteger("Options", "SizeLimit", 0), 1536);
     QCOMPARE(IniStore::Load(ini).ReadString("FFTForm", "RMS", ""), std::string("7.5"));
+  }
+
+  void pairOnSelectionAndPanelWidthAreRemembered() {
+    TempDir dir;
+    const QString ini = QString::fromStdString(dir.Path("trendix.ini"));
+    {
+      TestWindow w;
+      w->Settings().Attach(ini);
+      w.form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+      w.Action("PairOnSelect")->setChecked(true);
+      auto* split = w->findChild<QSplitter*>("MainSplitter");
+      const QList<int> sizes = split->sizes();
+      split->setSizes({300, sizes[0] + sizes[1] - 300});
+      QVERIFY(w->close());
+    }
+    QCOMPARE(IniStore::Load(ini.toStdString()).ReadInteger("MainForm", "PanelWidth", 0), 300);
+    TestWindow w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w->Settings().Attach(ini);
+    QVERIFY(w.Model().options.ShowPairOnSelect);
+    QVERIFY(w.Action("PairOnSelect")->isChecked());
+    QCOMPARE(w->findChild<QSplitter*>("MainSplitter")->sizes().front(), 300);
   }
 
   void malformedFileIsNamedAndLeftAlone() {
