@@ -105,11 +105,11 @@ AppSettings ReadSettings(const IniStore& ini) {
 void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteInteger("MainForm", "FormTop", s.FormTop);
   ini.WriteInteger("MainForm", "FormLeft", s.FormLeft);
-  if (s.PanelWidth > 0) ini.WriteInteger("MainForm", "PanelWidth", s.PanelWidth);
   if (s.FormWidth > 0 && s.FormHeight > 0) {
     ini.WriteInteger("MainForm", "FormWidth", s.FormWidth);
     ini.WriteInteger("MainForm", "FormHeight", s.FormHeight);
   }
+  if (s.PanelWidth > 0) ini.WriteInteger("MainForm", "PanelWidth", s.PanelWidth);  // our own key
   ini.WriteString("FileDir", "LastFileDir", s.LastFileDir);
 
   ini.WriteInteger("LegendForm", "FontName", s.LegendFontName);
@@ -138,7 +138,6 @@ void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteBool("Grid", "Show", o.ShowGrid);
 
   ini.WriteBool("Options", "SkipRec", o.SkipFirstRecord);
-  ini.WriteBool("Options", "PairOnSelect", o.ShowPairOnSelect);
   ini.WriteBool("Options", "PlotBlink", o.PlotBlink);
   ini.WriteInteger("Options", "MarkerTime", o.MarkerTime);
   ini.WriteInteger("Options", "PlotShift", o.PlotShiftPct);
@@ -148,6 +147,8 @@ void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteInteger("Options", "CheckList", static_cast<int>(o.CheckListDoubleClick));
   ini.WriteInteger("Options", "SeekMode", static_cast<int>(o.readMode.mode));
   ini.WriteString("Options", "ExecFile", o.ExecFile);
+  // Keys of our own come after the described ones.
+  ini.WriteBool("Options", "PairOnSelect", o.ShowPairOnSelect);
 
   ini.WriteInteger("ValForm", "FormWidth", s.ValFormWidth);
   ini.WriteInteger("ValForm", "Col1Width", s.ValCol1Width);

@@ -103,7 +103,7 @@ TEST(Settings, RoundTripInTheOrderOfTheFile) {
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"MainForm", "FileDir", "LegendForm", "AxisForm", "FFTForm", "Grid",
                                                        "Options", "ValForm"}));
   EXPECT_EQ(ini.Keys("Options"), (std::vector<std::string>{"SkipRec", "PlotBlink", "MarkerTime", "PlotShift", "PlotZoom",
-                                                           "SizeLimit", "RelScale", "CheckList", "SeekMode", "ExecFile"}));
+                                                           "SizeLimit", "RelScale", "CheckList", "SeekMode", "ExecFile", "PairOnSelect"}));
   const AppSettings back = ReadSettings(IniStore::Parse(ini.Serialize(), "trendix.ini"));
   IniStore again;
   WriteSettings(back, again);
