@@ -106,6 +106,7 @@ int HeadlessRender::Run(const QStringList& args) {
   form.Files().StartWithArguments(files_);
   if (c.Busy()) loop.exec();
   if (!loaded) return prompts->told ? 2 : Fail("the file could not be loaded");
+  if (prompts->told) return 2;  // a project whose curves could not all be drawn
 
   trendix::ViewModel& m = c.Model();
   for (const QString& name : params_) {

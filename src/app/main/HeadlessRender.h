@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QStringList>
 
-// `trendix --render OUT (FILE [--param NAME]... | A B --param NAME)
+// `trendix --render OUT (PROJECT.tdx | FILE [--param NAME]... | A B --param NAME)
 // [--size WxH] [--from T0 --to T1]`: loads the files through the window's
 // own commands, draws the named parameters on the window's chart without
 // showing a window, writes the picture and ends: 0 when written, 2 with the

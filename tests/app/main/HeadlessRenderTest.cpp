@@ -67,6 +67,23 @@ class HeadlessRenderTest : public QObject {
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
   }
 
+  void drawsAProject() {
+    // A project beside its data (the stored folder is elsewhere); a stored
+    // column that does not match is a failure.
+    const QString out = QString::fromStdString(dir_.Path("proj.png"));
+    test::WriteBytes(dir_.Path("good.tdx"),
+                     "[Regime]\r\nCompare=0\r\n[Path]\r\nFilePath1=/elsewhere/\r\nFileName1=a.res\r\n"
+                     "[YAxis]\r\nMin=-2\r\nMax=3\r\n[Count]\r\nN=1\r\n[Par1]\r\nID=1\r\nName=B\r\nLineColor=255\r\n");
+    QCOMPARE(Render({"--render", out, QString::fromStdString(dir_.Path("good.tdx")), "--size", "400x300"}), 0);
+    QVERIFY(Count(QImage(out), Qt::red) > 100);
+    QFile::remove(out);
+    test::WriteBytes(dir_.Path("bad.tdx"),
+                     "[Regime]\r\nCompare=0\r\n[Path]\r\nFilePath1=/elsewhere/\r\nFileName1=a.res\r\n"
+                     "[Count]\r\nN=1\r\n[Par1]\r\nID=0\r\nName=B\r\n");
+    QCOMPARE(Render({"--render", out, QString::fromStdString(dir_.Path("bad.tdx"))}), 2);
+    QVERIFY(!QFile::exists(out));
+  }
+
   void failuresExitTwoAndWriteNothing_data() {
     QTest::addColumn<QStringList>("args");
     const QString out = QString::fromStdString(dir_.Path("bad.png"));
