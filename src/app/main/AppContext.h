@@ -85,6 +85,8 @@ class AppContext : public QObject {
   std::function<void()> markProjectModified;
   // Writes the settings file when the program ends.
   std::function<void()> saveSettings;
+  // Collapses the command console if it is expanded ("Defauts...").
+  std::function<void()> collapseConsole;
 
  signals:
   void changed(const trendix::ViewChange& change);

@@ -77,6 +77,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   windows_ = new DetachedWindows(windowMenu_, this, this);
   context_->SetWindows(windows_);
   cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
+  context_->collapseConsole = [this] { cmdPanel_->Collapse(); };
   connect(follow_, &FollowCommands::statusChanged, followLabel_, [this](const QString& text) {
     followLabel_->setText(text);
     followLabel_->setVisible(!text.isEmpty());
@@ -407,6 +408,7 @@ void TSelvarForm::closeEvent(QCloseEvent* event) {
   context_->StopWork();
   context_->Loader().CancelAndWait();
   context_->Model().ClearLoadedData();
+  cmdPanel_->Collapse();  // the window size is kept without the console's
   if (context_->saveSettings) context_->saveSettings();
   event->accept();
 }

@@ -188,6 +188,7 @@ void SettingsCommands::ApplyOptions(const SessionOptions& chosen) {
 
 void SettingsCommands::Defauts1Click() {
   if (c_.Ask().ConfirmOrCancel("Do you really want to apply default settings?") != Prompts::Answer::Yes) return;
+  if (c_.collapseConsole) c_.collapseConsole();
   settings_.FormLeft = settings_.FormTop = 10;
   settings_.FormWidth = settings_.FormHeight = 0;
   settings_.ValFormWidth = 286;

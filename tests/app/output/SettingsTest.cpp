@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "app/analysis/ConsolePanel.h"
 #include "app/analysis/TFFTForm.h"
 #include "app/output/SettingsCommands.h"
 #include "app/output/TOptForm.h"
@@ -216,9 +217,12 @@ class SettingsTest : public QObject {
     w.prompts->confirmations = {Prompts::Answer::No};
     w.Action("Defauts1")->trigger();
     QCOMPARE(w->size(), QSize(900, 600));
+    w->Console().ExpandCmdClick();
+    QVERIFY(w->Console().Expanded());
     w.prompts->confirmations = {Prompts::Answer::Yes};
     w.Action("Defauts1")->trigger();
     QCOMPARE(w.prompts->questions.last(), QString("Do you really want to apply default settings?"));
+    QVERIFY(!w->Console().Expanded());  // the console collapses too
     const ScreenRect first = PlaceWindow(FirstRunWindowSize(Screen().width()),
                                          {{Screen().x(), Screen().y(), Screen().width(), Screen().height()}});
     QCOMPARE(w->size(), QSize(first.width, first.height).expandedTo(w->minimumSize()));
