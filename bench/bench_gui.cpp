@@ -39,7 +39,7 @@ namespace {
 // A dialog is accepted as it stands (its OK button clicked).
 struct SilentPrompts : Prompts {
   void Message(const QString&, const QString&) override {}
-  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  QString OpenFileName(const QString&, const QString&, const QStringList&) override { return {}; }
   int ChoosePart(const PartPlan&) override { return -1; }
   bool RunDialog(QDialog& d) override {
     d.setResult(QDialog::Rejected);

@@ -29,6 +29,7 @@ struct ScriptedPrompts : Prompts {
   QStringList messages;
   QStringList details;  // what a numbered message adds below its text
   QStringList dialogTitles;
+  QStringList openFilters;  // per open dialog, ";"-joined; empty for the data files' own
   std::deque<QString> answers;  // file dialog answers, "" cancels
   // The part question goes to the real chooser unless a test answers it.
   DialogPrompts dialogs{nullptr};
@@ -37,8 +38,9 @@ struct ScriptedPrompts : Prompts {
     messages << text;
     details << detail;
   }
-  QString OpenFileName(const QString& title, const QString&) override {
+  QString OpenFileName(const QString& title, const QString&, const QStringList& filters) override {
     dialogTitles << title;
+    openFilters << filters.join(';');
     if (answers.empty()) return QString();
     QString a = answers.front();
     answers.pop_front();

@@ -29,7 +29,7 @@ class StderrPrompts : public Prompts {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (!detail.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(detail));
   }
-  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  QString OpenFileName(const QString&, const QString&, const QStringList&) override { return {}; }
   int ChoosePart(const trendix::PartPlan&) override { return 0; }
 };
 

@@ -30,14 +30,17 @@ void DialogPrompts::Message(const QString& text, const QString& detail) {
   box.exec();
 }
 
-QString DialogPrompts::OpenFileName(const QString& title, const QString& dir) {
+QString DialogPrompts::OpenFileName(const QString& title, const QString& dir, const QStringList& filters) {
   QFileDialog dialog(parent_, title, dir);
-  dialog.setNameFilters({"All (*)", "*.res (*.res)", "Result files (*.res *.bin *.RES *.BIN)",
-                         "Text tables (*.dat *.txt *.DAT *.TXT)", "Projects (*.tdx *.TDX)"});
+  if (!filters.isEmpty())
+    dialog.setNameFilters(filters);
+  else
+    dialog.setNameFilters({"All (*)", "*.res (*.res)", "Result files (*.res *.bin *.RES *.BIN)",
+                           "Text tables (*.dat *.txt *.DAT *.TXT)", "Projects (*.tdx *.TDX)"});
   // Large enough to read the name, size and date columns at once.
   dialog.resize(900, 560);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.selectFile("selvar");
+  if (filters.isEmpty()) dialog.selectFile("selvar");
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                : QString();
 }

@@ -18,7 +18,8 @@ class Prompts {
   // a numbered message, a detail naming the file and the code.
   virtual void Message(const QString& text, const QString& detail = QString()) = 0;
   // An existing file to open; empty when cancelled.
-  virtual QString OpenFileName(const QString& title, const QString& dir) = 0;
+  // `filters` ("Projects (*.tdx)", ...) replace the data file filters.
+  virtual QString OpenFileName(const QString& title, const QString& dir, const QStringList& filters = {}) = 0;
   // The part of a too-big file; -1 for none.
   virtual int ChoosePart(const trendix::PartPlan& plan) = 0;
 
@@ -43,7 +44,7 @@ class DialogPrompts : public Prompts {
   explicit DialogPrompts(QWidget* parent);
   ~DialogPrompts() override;
   void Message(const QString& text, const QString& detail = QString()) override;
-  QString OpenFileName(const QString& title, const QString& dir) override;
+  QString OpenFileName(const QString& title, const QString& dir, const QStringList& filters = {}) override;
   int ChoosePart(const trendix::PartPlan& plan) override;
   QString SaveFileName(const QString& title, const QString& dir, const QString& proposed, const QStringList& filters,
                        int& filterIndex) override;

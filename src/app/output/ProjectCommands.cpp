@@ -112,7 +112,7 @@ void ProjectCommands::OpenProj1Click() {
   RunFiles& f = c_.Model().files;
   f.OpenSlot = 1;
   const std::string& dir = !f.ProjectDir.empty() ? f.ProjectDir : f.OutDir.empty() ? f.StartDir : f.OutDir;
-  const QString path = c_.Ask().OpenFileName("Open project", Q(dir));
+  const QString path = c_.Ask().OpenFileName("Open project", Q(dir), {"Projects (*.tdx *.TDX)", "All (*)"});
   if (!path.isEmpty()) FileOpen2Accept(path);
 }
 

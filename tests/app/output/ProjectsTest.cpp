@@ -44,8 +44,11 @@ class ProjectsTest : public QObject {
     QCOMPARE(ini.ReadString("Path", "FileDir1", "?"), std::string());  // beside the data
     QCOMPARE(ini.ReadInteger("Count", "N", 0), 3);
 
+    // "Open Project..." offers projects first.
     TestWindow o;
-    o->Projects().FileOpen2Accept(project);
+    o.answers.push_back(project);
+    o.Action("OpenProj1")->trigger();
+    QCOMPARE(o.prompts->openFilters, QStringList{"Projects (*.tdx *.TDX);All (*)"});
     QVERIFY(o.Wait());
     QCOMPARE(o.Model().curves.CurveCount, 2);
     QCOMPARE(o.Slot("A"), 1);
