@@ -856,6 +856,12 @@ ViewSnapshot ViewModel::TakeSnapshot() const {
   snap.legend.visible = legend.visible;
   snap.legend.left = legend.left;
   snap.legend.top = legend.top;
+  snap.legend.fontName = legend.fontName;
+  snap.legend.fontSize = legend.fontSize;
+  snap.legend.bold = legend.bold;
+  snap.legend.titleVisible = legend.titleVisible;
+  snap.legend.titleText = legend.titleText;
+  snap.legend.checkBoxes = legend.checkBoxes;
   for (int slot = 1; slot <= curves.CurveCount && slot < SlotCount(); ++slot)
     snap.legend.captions.push_back(SeriesName(slot));
   snap.timeAxis.min = axes.timeMin;
@@ -961,6 +967,22 @@ ViewChange ViewModel::RestoreSnapshot(const ViewSnapshot& snap) {
   legend.visible = snap.legend.visible;
   legend.left = snap.legend.left;
   legend.top = snap.legend.top;
+  if (!snap.legend.fontName.empty()) legend.fontName = snap.legend.fontName;
+  if (snap.legend.fontSize > 0) legend.fontSize = snap.legend.fontSize;
+  legend.bold = snap.legend.bold;
+  legend.titleVisible = snap.legend.titleVisible;
+  if (!snap.legend.titleText.empty()) legend.titleText = snap.legend.titleText;
+  legend.checkBoxes = snap.legend.checkBoxes;
+  // A caption typed in the legend dialog comes back on its curve; one that
+  // is the curve's own name stays a default.
+  for (int slot = 1; slot <= curves.CurveCount && slot < SlotCount(); ++slot) {
+    const size_t i = static_cast<size_t>(slot) - 1;
+    if (i >= snap.legend.captions.size()) break;
+    const std::string& caption = snap.legend.captions[i];
+    if (caption.empty() || caption == SeriesName(slot)) continue;
+    if (legend.titles.size() <= static_cast<size_t>(slot)) legend.titles.resize(static_cast<size_t>(slot) + 1);
+    legend.titles[static_cast<size_t>(slot)] = caption;
+  }
   if (!snap.valueAxis.title.empty()) axes.valueTitle = snap.valueAxis.title;
   if (snap.rangesStored && curves.CurveCount > 0) {
     if (snap.timeAxis.max > snap.timeAxis.min) {

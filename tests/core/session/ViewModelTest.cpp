@@ -226,6 +226,28 @@ TEST_F(ViewModelTest, SnapshotRestoresSlotsStylesScalesAndSwitchesAfterAReload) 
   EXPECT_EQ(m_.TakeSnapshot().curves.size(), 2u);
 }
 
+TEST_F(ViewModelTest, SnapshotCarriesTheLegendsFontsTitleAndCaptions) {
+  Tick("P");
+  Tick("Z");
+  m_.legend.fontName = "Arial";
+  m_.legend.fontSize = 14;
+  m_.legend.bold = true;
+  m_.legend.titleVisible = true;
+  m_.legend.titleText = "Runs";
+  m_.legend.titles.resize(3);
+  m_.legend.titles[2] = "Pressure";
+  const ViewSnapshot snap = m_.TakeSnapshot();
+  EXPECT_EQ(snap.legend.captions, (std::vector<std::string>{"P", "Pressure"}));
+  ASSERT_TRUE(Load(m_, file_));
+  EXPECT_TRUE(m_.RestoreSnapshot(snap).error.empty());
+  EXPECT_EQ(m_.legend.fontName, "Arial");
+  EXPECT_EQ(m_.legend.fontSize, 14);
+  EXPECT_TRUE(m_.legend.bold && m_.legend.titleVisible);
+  EXPECT_EQ(m_.legend.titleText, "Runs");
+  EXPECT_EQ(m_.SeriesName(1), "P");  // its own name stays a default
+  EXPECT_EQ(m_.SeriesName(2), "Pressure");
+}
+
 TEST(ViewModelCompare, OnePairAtATimeWithItsCriteriaLine) {
   TempDir dir;
   const std::string a = MakeSignals(dir, "a.res", {"A", "B"}, [](int64_t r, int k) { return r + k + 1.0; });
