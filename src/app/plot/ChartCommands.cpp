@@ -149,7 +149,7 @@ void ChartCommands::UpdateEnabled() {
   for (QAction* act : plotActions_) act->setEnabled(!busy && a.PlotCommands);
   for (QAction* act : alwaysActions_) act->setEnabled(!busy);
   lineAction_->setEnabled(!busy && c_.Model().curves.CurveCount > 0);
-  gridAction_->setChecked(c_.Model().axes.grid);
+  gridAction_->setChecked(c_.Model().options.ShowGrid);
 }
 
 void ChartCommands::Changed(const ViewChange& change) {

@@ -219,8 +219,8 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
   plot_->xAxis->setLabel(QString::fromStdString(a.timeTitle));
   ApplyLook(plot_->xAxis, a.timeLook);
   ApplyLook(y, a.valueLook);
-  plot_->xAxis->grid()->setVisible(a.grid);
-  y->grid()->setVisible(a.grid);
+  plot_->xAxis->grid()->setVisible(m.options.ShowGrid);
+  y->grid()->setVisible(m.options.ShowGrid);
   plot_->axisRect()->setMinimumMargins(QMargins(LabelRoom(a.valueLabelSize), 0, 0, LabelRoom(a.timeLabelSize)));
 
   const trendix::LegendState& l = m.legend;

@@ -104,7 +104,6 @@ struct AxisState {
   // Room for the tick labels (0: as they need); the axis dialog's "Margin".
   int timeLabelSize = 0, valueLabelSize = 0;
   AxisLook timeLook, valueLook;
-  bool grid = true;  // "Show grid"
   // The ranges before the first zoom, which undo zoom restores.
   bool zoomSaved = false;
   ViewRange savedTime, savedValue;

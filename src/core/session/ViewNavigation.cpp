@@ -139,7 +139,7 @@ ViewChange ViewModel::Wheel(int delta, KeyMods mods) {
 }
 
 ViewChange ViewModel::SetGrid(bool on) {
-  axes.grid = on;
+  options.ShowGrid = on;  // kept with the settings and projects
   ViewChange c;
   c.view = true;
   return c;
