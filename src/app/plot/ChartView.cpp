@@ -105,7 +105,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   difference_ = new QCPCurve(plot_->xAxis, plot_->yAxis2);
   difference_->setObjectName("Difference");
   difference_->setName("2 - 1");
-  difference_->setPen(QPen(ToQColor(0x009900), 1));
+  difference_->setPen(QPen(ToQColor(0x009900), 2));
   difference_->removeFromLegend();
   difference_->setVisible(false);
 
