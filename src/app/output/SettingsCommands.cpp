@@ -16,6 +16,7 @@
 #include "app/analysis/AnalysisCommands.h"
 #include "app/analysis/TFFTForm.h"
 #include "app/output/TOptForm.h"
+#include "app/plot/TValForm.h"
 #include "core/results/ErrorCodes.h"
 
 using namespace trendix;
@@ -117,6 +118,10 @@ void SettingsCommands::ApplyWindow() {
   r = PlaceWindow(r, screens);
   w->resize(r.width, r.height);
   w->move(r.left, r.top);
+  if (auto* list = w->findChild<TValForm*>()) {
+    list->SetWidths(settings_.ValFormWidth, settings_.ValCol1Width, settings_.ValCol2Width, settings_.ValCol3Width);
+    list->FollowOpacity();
+  }
   // The parameter panel as wide as the user left it.
   if (auto* split = w->findChild<QSplitter*>("MainSplitter"); split && settings_.PanelWidth > 0) {
     const QList<int> sizes = split->sizes();
@@ -138,6 +143,12 @@ void SettingsCommands::SaveSettings() {
     settings_.FormHeight = std::max(g.height(), kMainMinHeight);
     if (auto* split = w->findChild<QSplitter*>("MainSplitter"); split && !split->sizes().isEmpty())
       settings_.PanelWidth = split->sizes().front();
+    if (auto* list = w->findChild<TValForm*>()) {
+      settings_.ValFormWidth = list->width();
+      settings_.ValCol1Width = list->ColumnWidth(0);
+      settings_.ValCol2Width = list->ColumnWidth(1);
+      settings_.ValCol3Width = list->ColumnWidth(2);
+    }
   }
   if (TFFTForm* fft = CriteriaForm(c_)) {
     const FftInputTexts t = fft->Texts();

@@ -1,5 +1,8 @@
 #include "app/plot/TValForm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -90,7 +93,7 @@ TValForm::TValForm(AppContext& context, QWidget* parent)
   opacity_ = new QSlider(Qt::Horizontal, this);
   opacity_->setObjectName("TrackBar1");
   opacity_->setRange(0, 100);
-  opacity_->setValue(100);
+  FollowOpacity();
   opacity_->setTickInterval(10);
   opacity_->setTickPosition(QSlider::TicksBelow);
   layout->addWidget(opacity_);
@@ -279,7 +282,26 @@ bool TValForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TValForm::SetWidths(int formWidth, int col1, int col2, int col3) {
+  if (formWidth > 0) resize(formWidth, height());
+  const int widths[3] = {col1, col2, col3};
+  for (int c = 0; c < 3; ++c)
+    if (widths[c] > 0) grid_->setColumnWidth(c, widths[c]);
+}
+
+int TValForm::ColumnWidth(int col) const { return grid_->columnWidth(col); }
+
+void TValForm::FollowOpacity() {
+  // round(opacity x 100 / 255) x 2 - 100: the slider position of the opacity.
+  const int opacity = c_.Model().options.ValueListOpacity;
+  opacity_->setValue(std::clamp(static_cast<int>(std::lround(opacity * 100.0 / 255.0)) * 2 - 100, 0, 100));
+  c_.Model().options.ValueListOpacity = opacity;  // not the slider's rounding
+}
+
 void TValForm::ApplyOpacity() {
+  // The slider and the stored opacity (0..255) follow each other.
+  c_.Model().options.ValueListOpacity =
+      std::clamp(static_cast<int>(std::lround((opacity_->value() + 100) / 2.0 * 2.55)), 0, 255);
   if (isActiveWindow()) {
     setWindowOpacity(1.0);
     return;

@@ -25,6 +25,12 @@ class TValForm : public QWidget {
   void ShowBeside(QWidget* main, bool keepFocus);
   // The selection as the clipboard gets it (tab between cells, CR LF rows).
   QString SelectionText() const;
+  // The stored window width and column widths (a width below 1 keeps the
+  // layout's own); the opacity is the model option's.
+  void SetWidths(int formWidth, int col1, int col2, int col3);
+  int ColumnWidth(int col) const;
+  // The transparency slider at the stored opacity.
+  void FollowOpacity();
 
  signals:
   // "Line properties" for the curve of the grid row last chosen.

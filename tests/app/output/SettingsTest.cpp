@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
+#include <QSlider>
 #include <QSplitter>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/analysis/ConsolePanel.h"
+#include "app/plot/TValForm.h"
 #include "app/analysis/TFFTForm.h"
 #include "app/output/SettingsCommands.h"
 #include "app/output/TOptForm.h"
@@ -119,6 +121,28 @@ class SettingsTest : public QObject {
     QVERIFY(w.Model().options.ShowPairOnSelect);
     QVERIFY(w.Action("PairOnSelect")->isChecked());
     QCOMPARE(w->findChild<QSplitter*>("MainSplitter")->sizes().front(), 300);
+  }
+
+  void valueListKeepsItsWidthsAndOpacity() {
+    TempDir dir;
+    const std::string ini = dir.Path("trendix.ini");
+    test::WriteBytes(ini, "[ValForm]\r\nFormWidth=400\r\nCol1Width=30\r\nCol2Width=120\r\nOpaque=128\r\n");
+    {
+      TestWindow w;
+      w->Settings().Attach(QString::fromStdString(ini));
+      auto* list = w->findChild<TValForm*>();
+      QVERIFY(list);
+      QCOMPARE(list->width(), 400);
+      QCOMPARE(list->ColumnWidth(0), 30);
+      QCOMPARE(list->findChild<QSlider*>("TrackBar1")->value(), 0);  // round(128 * 100 / 255) * 2 - 100
+      QCOMPARE(w.Model().options.ValueListOpacity, 128);
+      list->findChild<QSlider*>("TrackBar1")->setValue(100);  // fully opaque
+      QVERIFY(w->close());
+    }
+    const IniStore s = IniStore::Load(ini);
+    QCOMPARE(s.ReadInteger("ValForm", "FormWidth", 0), 400);
+    QCOMPARE(s.ReadInteger("ValForm", "Col2Width", 0), 120);
+    QCOMPARE(s.ReadInteger("ValForm", "Opaque", 0), 255);
   }
 
   void malformedFileIsNamedAndLeftAlone() {
