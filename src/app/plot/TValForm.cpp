@@ -284,6 +284,8 @@ bool TValForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TValForm::SetWidths(int formWidth, int col1, int col2, int col3) {
   if (formWidth > 0) resize(formWidth, height());
+  // Without a stored width the name and value columns share what column 1
+  // leaves (FitColumns, at every resize).
   const int widths[3] = {col1, col2, col3};
   for (int c = 0; c < 3; ++c)
     if (widths[c] > 0) grid_->setColumnWidth(c, widths[c]);

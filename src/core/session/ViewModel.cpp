@@ -948,6 +948,9 @@ ViewChange ViewModel::RestoreSnapshot(const ViewSnapshot& snap) {
         axes.valueVisible = true;
         any = true;
       }
+      // The stored colour also becomes the colour table's entry of this
+      // curve's number, so the curves drawn after it keep their colours.
+      if (curves.CurveCount < 33) curves.CurveColors[static_cast<size_t>(curves.CurveCount)] = cv.color;  // curve n at n - 1
       try {
         c |= PlotRow(row, cv.slot, cv.color);
       } catch (const std::exception& e) {

@@ -222,6 +222,7 @@ TEST_F(ViewModelTest, SnapshotRestoresSlotsStylesScalesAndSwitchesAfterAReload) 
   EXPECT_EQ(m_.SlotOfColumn(Col("K")), 3);
   EXPECT_EQ(m_.SlotOfColumn(Col("P")), -1);
   EXPECT_EQ(m_.Style(3).color, 0x009900u);
+  EXPECT_EQ(m_.curves.CurveColors[1], 0x009900u);  // the table follows the second curve's stored colour
   EXPECT_EQ(m_.Points(3).y.front(), 2 * 5.0 + 1);
   EXPECT_EQ(m_.TakeSnapshot().curves.size(), 2u);
 }
