@@ -1,11 +1,3 @@
 #pragma once
-#include <string>
-
-namespace trendix::cli {
-
-// JSON text of a string (quoted and escaped) and of a number (17 significant
-// digits; non-finite numbers become null).
-std::string JsonString(const std::string& s);
-std::string JsonNumber(double v);
-
-}  // namespace trendix::cli
+// The command line's JSON text helpers are the core's.
+#include "core/util/JsonText.h"

@@ -4,32 +4,23 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/util/WordLines.h"
+
 namespace trendix {
 
 std::vector<ManifestPair> ParseManifest(const std::string& text, const std::string& fileName) {
   std::vector<ManifestPair> out;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string w; fields >> w;) words.push_back(w);
-    if (words.empty()) continue;
+  ForEachWordLine(text, [&](int number, const std::vector<std::string>& words) {
     if (words.size() < 2 || words.size() > 3)
-      throw std::runtime_error(fileName + ":" + std::to_string(number) +
-                               ": expected 'reference run [thresholds]', found " + std::to_string(words.size()) +
-                               " field" + (words.size() == 1 ? "" : "s"));
+      throw std::runtime_error(fileName + ":" + std::to_string(number) + ": expected 'reference run [thresholds]', " +
+                               FieldCount(words.size()));
     ManifestPair p;
     p.reference = words[0];
     p.run = words[1];
     if (words.size() == 3) p.thresholds = words[2];
     p.line = number;
     out.push_back(std::move(p));
-  }
+  });
   return out;
 }
 

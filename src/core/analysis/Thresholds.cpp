@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/results/ErrorCodes.h"
+#include "core/util/WordLines.h"
 
 namespace trendix {
 
@@ -28,21 +29,9 @@ bool ParseLimit(const std::string& s, double& out) {
 
 std::vector<ThresholdRule> ParseThresholds(const std::string& text, const std::string& fileName) {
   std::vector<ThresholdRule> rules;
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string w; fields >> w;) words.push_back(w);
-    if (words.empty()) continue;
+  ForEachWordLine(text, [&](int number, const std::vector<std::string>& words) {
     const std::string where = fileName + ":" + std::to_string(number) + ": ";
-    if (words.size() != 4)
-      throw std::runtime_error(where + "expected 'pattern fft rms peak', found " + std::to_string(words.size()) +
-                               " field" + (words.size() == 1 ? "" : "s"));
+    if (words.size() != 4) throw std::runtime_error(where + "expected 'pattern fft rms peak', " + FieldCount(words.size()));
     ThresholdRule r;
     r.Pattern = words[0];
     const char* names[] = {"fft", "rms", "peak"};
@@ -52,7 +41,7 @@ std::vector<ThresholdRule> ParseThresholds(const std::string& text, const std::s
         throw std::runtime_error(where + "the " + names[k] + " limit '" + words[static_cast<size_t>(k) + 1] +
                                  "' is not a number >= 0");
     rules.push_back(std::move(r));
-  }
+  });
   return rules;
 }
 
@@ -65,28 +54,6 @@ std::vector<ThresholdRule> LoadThresholds(const std::string& path) {
   s << in.rdbuf();
   if (in.bad()) throw FileError(path, "cannot read the thresholds file");
   return ParseThresholds(s.str(), path);
-}
-
-bool GlobMatch(const std::string& pattern, const std::string& name) {
-  // Iterative match with one back-track point for the last '*': linear in
-  // practice, never exponential.
-  size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 const ThresholdRule* FindRule(const std::vector<ThresholdRule>& rules, const std::string& name) {

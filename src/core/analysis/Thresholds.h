@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/analysis/Criteria.h"
+#include "core/util/Glob.h"
 
 namespace trendix {
 
@@ -22,8 +23,6 @@ std::vector<ThresholdRule> ParseThresholds(const std::string& text, const std::s
 // Reads and parses a thresholds file; a file that cannot be read throws
 // FileError naming it.
 std::vector<ThresholdRule> LoadThresholds(const std::string& path);
-
-bool GlobMatch(const std::string& pattern, const std::string& name);
 
 // The first rule whose pattern matches the name, or nullptr.
 const ThresholdRule* FindRule(const std::vector<ThresholdRule>& rules, const std::string& name);

@@ -11,43 +11,13 @@
 #include <stdexcept>
 
 #include "core/util/CheckedFile.h"
+#include "core/util/JsonText.h"
 
 namespace trendix {
 
 namespace {
 
 // ---- text helpers ---------------------------------------------------------
-
-std::string JStr(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-// Full precision, 17 significant digits, as every JSON of the program;
-// non-finite is null.
-std::string JNum(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
 
 // Plot points: the shortest text that reads back as the same double. The
 // values are rounded to seven digits already, so this keeps them short.
@@ -58,7 +28,7 @@ std::string JPlot(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string JOptStr(const std::string& s) { return s.empty() ? "null" : JStr(s); }
+std::string JOptStr(const std::string& s) { return s.empty() ? "null" : JsonString(s); }
 
 // Six significant digits for people.
 std::string Short(double v) {
@@ -242,29 +212,29 @@ std::string ReportJson(const std::vector<ReportPair>& pairs) {
     const ReportPair& p = pairs[i];
     const CriteriaConfig& c = p.config;
     o += i ? ",\n " : "\n ";
-    o += "{\"index\": " + std::to_string(p.index) + ", \"reference\": " + JStr(p.reference.path) +
-         ", \"run\": " + JStr(p.run.path) + ", \"common\": " + std::to_string(p.common) +
+    o += "{\"index\": " + std::to_string(p.index) + ", \"reference\": " + JsonString(p.reference.path) +
+         ", \"run\": " + JsonString(p.run.path) + ", \"common\": " + std::to_string(p.common) +
          ", \"failed\": " + std::to_string(p.failed) + ", \"error\": " + JOptStr(p.error) +
          ",\n  \"files\": {\"reference\": {\"size\": " + std::to_string(p.reference.size) +
          ", \"modified\": " + JOptStr(p.reference.modified) + "}, \"run\": {\"size\": " + std::to_string(p.run.size) +
-         ", \"modified\": " + JOptStr(p.run.modified) + "}}" + ",\n  \"criteria\": {\"fft\": " + JNum(c.FftLimit) +
-         ", \"rms\": " + JNum(c.RmsLimit) + ", \"peak\": " + JNum(c.PeakLimit) + ", \"cutoff\": " + JNum(c.CutOff) +
-         ", \"mode\": " + JStr(ModeName(c)) + ", \"fft_on\": " + (c.DoFft ? "true" : "false") + "}" +
+         ", \"modified\": " + JOptStr(p.run.modified) + "}}" + ",\n  \"criteria\": {\"fft\": " + JsonNumber(c.FftLimit) +
+         ", \"rms\": " + JsonNumber(c.RmsLimit) + ", \"peak\": " + JsonNumber(c.PeakLimit) + ", \"cutoff\": " + JsonNumber(c.CutOff) +
+         ", \"mode\": " + JsonString(ModeName(c)) + ", \"fft_on\": " + (c.DoFft ? "true" : "false") + "}" +
          ",\n  \"thresholds_file\": " + JOptStr(p.thresholdsFile) + ", \"rules\": [";
     for (size_t r = 0; r < p.rules.size(); ++r)
-      o += (r ? ", " : "") + std::string("{\"pattern\": ") + JStr(p.rules[r].Pattern) + ", \"fft\": " +
-           JNum(p.rules[r].FftLimit) + ", \"rms\": " + JNum(p.rules[r].RmsLimit) + ", \"peak\": " +
-           JNum(p.rules[r].PeakLimit) + "}";
+      o += (r ? ", " : "") + std::string("{\"pattern\": ") + JsonString(p.rules[r].Pattern) + ", \"fft\": " +
+           JsonNumber(p.rules[r].FftLimit) + ", \"rms\": " + JsonNumber(p.rules[r].RmsLimit) + ", \"peak\": " +
+           JsonNumber(p.rules[r].PeakLimit) + "}";
     o += "], \"first_divergence_checked\": " + std::string(p.firstDivergence ? "true" : "false") +
          ", \"resampled\": " + JOptStr(p.resampled) + ",\n  \"parameters\": [";
     for (size_t k = 0; k < p.parameters.size(); ++k) {
       const ReportParameter& q = p.parameters[k];
       o += k ? ",\n   " : "\n   ";
-      o += "{\"name\": " + JStr(q.name) + ", \"rms\": " + JNum(q.rms) + ", \"fft\": " + JNum(q.fft) +
-           ", \"peak\": " + JNum(q.peak) + ", \"flag\": " + std::to_string(q.flag) +
-           ", \"first_divergence\": " + (q.firstDivergence ? JNum(*q.firstDivergence) : "null") +
-           ", \"limits\": {\"fft\": " + JNum(q.fftLimit) + ", \"rms\": " + JNum(q.rmsLimit) +
-           ", \"peak\": " + JNum(q.peakLimit) + "}, \"rule\": " + JOptStr(q.rule);
+      o += "{\"name\": " + JsonString(q.name) + ", \"rms\": " + JsonNumber(q.rms) + ", \"fft\": " + JsonNumber(q.fft) +
+           ", \"peak\": " + JsonNumber(q.peak) + ", \"flag\": " + std::to_string(q.flag) +
+           ", \"first_divergence\": " + (q.firstDivergence ? JsonNumber(*q.firstDivergence) : "null") +
+           ", \"limits\": {\"fft\": " + JsonNumber(q.fftLimit) + ", \"rms\": " + JsonNumber(q.rmsLimit) +
+           ", \"peak\": " + JsonNumber(q.peakLimit) + "}, \"rule\": " + JOptStr(q.rule);
       if (!q.plot.t.empty()) {
         for (const auto& [key, v] : {std::pair<const char*, const std::vector<double>*>{"t", &q.plot.t},
                                      {"a", &q.plot.a},

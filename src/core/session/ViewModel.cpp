@@ -9,6 +9,7 @@
 #include "core/results/ErrorCodes.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/Rounding.h"
+#include "core/util/Glob.h"
 
 namespace trendix {
 
@@ -294,39 +295,11 @@ int ViewModel::FindRow(const std::string& text) const {
   return RowOfColumn(s.List.RowPar1, s.Maps.ListPar1[static_cast<size_t>(p)]);
 }
 
-namespace {
-
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-// Glob match of the whole text, case-insensitive for ASCII letters; the
-// usual two-pointer walk with one back-track point, linear in practice.
-bool GlobMatch(std::string_view text, std::string_view pat) {
-  size_t t = 0, p = 0, star = std::string_view::npos, mark = 0;
-  while (t < text.size()) {
-    if (p < pat.size() && (pat[p] == '?' || Upper(pat[p]) == Upper(text[t]))) {
-      ++t;
-      ++p;
-    } else if (p < pat.size() && pat[p] == '*') {
-      star = p++;
-      mark = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pat.size() && pat[p] == '*') ++p;
-  return p == pat.size();
-}
-
-}  // namespace
-
 std::vector<int> ViewModel::FilterRows(const std::string& pattern) const {
   std::vector<int> rows;
   const std::string glob = "*" + pattern + "*";
   for (int r = 0; r < RowCount(); ++r)
-    if (GlobMatch(RowText(r), glob)) rows.push_back(r);
+    if (GlobMatch(glob, RowText(r), true)) rows.push_back(r);
   return rows;
 }
 

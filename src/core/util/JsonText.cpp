@@ -1,9 +1,9 @@
-#include "Json.h"
+#include "core/util/JsonText.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace trendix::cli {
+namespace trendix {
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
@@ -34,4 +34,4 @@ std::string JsonNumber(double v) {
   return buf;
 }
 
-}  // namespace trendix::cli
+}  // namespace trendix
