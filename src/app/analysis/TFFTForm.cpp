@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/main/AppContext.h"
+#include "app/main/DialogButtons.h"
 #include "app/main/Prompts.h"
 
 using namespace trendix;
@@ -54,20 +55,10 @@ TFFTForm::TFFTForm(AppContext& context, QWidget* parent) : QDialog(parent), c_(c
   resample_->hide();
   layout->addWidget(resample_);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("Button1");
-  ok->setDefault(true);  // Enter is OK, Escape Cancel
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("Button2");
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  QPushButton* ok = AddOkCancel(this, layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(ok, &QPushButton::clicked, this, &TFFTForm::Button1Click);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(doCheck_, &QCheckBox::clicked, this, &TFFTForm::DoCheckClick);
   SetTexts(FftInputTexts{});
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/main/AppContext.h"
+#include "app/main/DialogButtons.h"
 #include "app/main/Prompts.h"
 #include "core/analysis/ScaleInput.h"
 #include "core/util/NumberFormat.h"
@@ -24,19 +25,9 @@ TScaleForm::TScaleForm(AppContext& context, QWidget* parent) : QDialog(parent), 
   form->addRow("A :", edit1_);
   form->addRow("B :", edit2_);
   layout->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("Button1");
-  ok->setDefault(true);  // Enter is OK, Escape Cancel
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("Button2");
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  QPushButton* ok = AddOkCancel(this, layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(ok, &QPushButton::clicked, this, &TScaleForm::Button1Click);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TScaleForm::SetPair(double amp, double base) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/main/AppContext.h"
+#include "app/main/DialogButtons.h"
 #include "app/main/Prompts.h"
 #include "core/util/NumberFormat.h"
 
@@ -47,20 +48,10 @@ TSaveModForm::TSaveModForm(AppContext& context, QWidget* parent) : QDialog(paren
   grf_->setObjectName("CheckGRF");
   layout->addWidget(grf_);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("OkButton");
-  ok->setDefault(true);  // Enter presses OK; Escape rejects
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("CancelButton");
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  QPushButton* ok = AddOkCancel(this, layout, "OkButton", "CancelButton");
 
   connect(tauShift_, &QCheckBox::toggled, tauEdit_, &QWidget::setEnabled);
   connect(ok, &QPushButton::clicked, this, &TSaveModForm::OkClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
