@@ -13,6 +13,7 @@
 #include "CliFiles.h"
 #include "Commands.h"
 #include "core/session/FollowRun.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix::cli {
 
@@ -20,12 +21,6 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 
-// Full precision: the shortest text that reads back as the same double.
-std::string Full(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 void OnSignal(int) { gStop = 1; }
 
 // One record's values (time first) read with a fresh handle, so that the
@@ -84,8 +79,8 @@ int RunTail(const Args& args) {
     const int64_t complete = (now.size - g.headerEnd) / g.RecordLen();
     for (; next < complete && !gStop; ++next) {
       if (!ReadRecord(path, g, next, rec)) break;
-      std::cout << Full(rec[0]);
-      for (int col : columns) std::cout << '\t' << Full(rec[static_cast<size_t>(col) + 1]);
+      std::cout << FormatShortest(rec[0]);
+      for (int col : columns) std::cout << '\t' << FormatShortest(rec[static_cast<size_t>(col) + 1]);
       std::cout << '\n';
     }
     std::cout.flush();

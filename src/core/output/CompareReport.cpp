@@ -12,6 +12,7 @@
 
 #include "core/util/CheckedFile.h"
 #include "core/util/JsonText.h"
+#include "core/util/NumberFormat.h"
 
 namespace trendix {
 
@@ -21,12 +22,7 @@ namespace {
 
 // Plot points: the shortest text that reads back as the same double. The
 // values are rounded to seven digits already, so this keeps them short.
-std::string JPlot(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string JPlot(double v) { return std::isfinite(v) ? FormatShortest(v) : "null"; }
 
 std::string JOptStr(const std::string& s) { return s.empty() ? "null" : JsonString(s); }
 

@@ -140,4 +140,10 @@ std::string FormatCriteriaValue(double x) {
   return FormatGeneral(std::isfinite(r) ? r : x);
 }
 
+std::string FormatShortest(double x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
 }  // namespace trendix

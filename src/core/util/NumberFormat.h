@@ -36,4 +36,8 @@ std::string FormatCriteriaValue(double x);
 // accepted). Returns false when the whole text is not one number.
 bool ParseReal(const std::string& text, double& out);
 
+// The shortest text that reads back as the same double ("inf", "nan" for
+// those).
+std::string FormatShortest(double x);
+
 }  // namespace trendix
