@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
+
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
+#include "core/util/CheckedFile.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
@@ -44,11 +48,19 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
 }
 
 void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
-  if (wholeScreen)
-    QGuiApplication::primaryScreen()->grabWindow(0).save(file_);
-  else
-    form->grab().save(file_);
-  QApplication::exit(0);
+  const QPixmap picture = wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : form->grab();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  int status = 0;
+  try {
+    trendix::WriteFileChecked(file_.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    status = 2;
+  }
+  QApplication::exit(status);
 }
 
 void ScreenshotRun::Attach(TSelvarForm& form) {
