@@ -75,7 +75,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   BuildLayout();
   BuildMenus();
   follow_ = new FollowCommands(*context_, *files_, this);
-  windows_ = new DetachedWindows(windowMenu_, this, this);
+  windows_ = new DetachedWindows(*context_, windowMenu_, this, this);
   context_->SetWindows(windows_);
   cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
   context_->collapseConsole = [this] { cmdPanel_->Collapse(); };

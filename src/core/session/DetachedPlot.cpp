@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/output/TextFileOut.h"
+#include "core/session/ViewModel.h"
+#include "core/util/CodePage.h"
+
 namespace trendix {
 
 namespace {
@@ -35,6 +39,7 @@ void DetachedPlot::UndoZoom() {
   const double cy = (yh - yl) * 2.5 / 100;
   xAxis = SetAxisRange(xh + cx, xl - cx, axisDivisions);
   yAxis = SetAxisRange(yh + cy, yl - cy, axisDivisions);
+  yLabelSize = 0;
 }
 
 void DetachedPlot::Zoom(double xMin, double xMax, double yMin, double yMax) {
@@ -52,6 +57,61 @@ std::string DetachedPlot::DataText() const {
   out.reserve(out.size() + n * 40);
   for (size_t k = 0; k < n; ++k) out += " " + Sci(x[k]) + "  " + Sci(y[k]) + "\n";
   return out;
+}
+
+void DetachedPlot::AxesTo(AxisState& a) const {
+  a.timeMin = xAxis.min;
+  a.timeMax = xAxis.max;
+  a.timeIncrement = xAxis.increment;
+  a.timePicture = xAxis.format;
+  a.timeTitle = xTitle;
+  a.timeLook = xLook;
+  a.timeLabelSize = xLabelSize;
+  a.valueVisible = true;
+  a.valueMin = yAxis.min;
+  a.valueMax = yAxis.max;
+  a.valueIncrement = yAxis.increment;
+  a.valuePicture = yAxis.format;
+  a.valueTitle = yTitle;
+  a.valueLook = yLook;
+  a.valueLabelSize = yLabelSize;
+  a.ViewFixed = false;
+}
+
+void DetachedPlot::AxesFrom(const AxisState& a, int divisions) {
+  xAxis.min = a.timeMin;
+  xAxis.max = a.timeMax;
+  xAxis.increment = a.timeIncrement;
+  xTitle = a.timeTitle;
+  xLook = a.timeLook;
+  xLabelSize = a.timeLabelSize;
+  yAxis.min = a.valueMin;
+  yAxis.max = a.valueMax;
+  yAxis.increment = a.valueIncrement;
+  yTitle = a.valueTitle;
+  yLook = a.valueLook;
+  yLabelSize = a.valueLabelSize;
+  axisDivisions = divisions;
+}
+
+void WriteDataFile(const DetachedPlot& plot, const std::string& path) {
+  TextFileOut out(path);
+  std::string& b = out.Buffer();
+  std::string name2 = Utf8ToCp1251(plot.varn2);
+  if (name2.size() < 17) name2.resize(17, ' ');
+  b += "  " + name2 + "   " + Utf8ToCp1251(plot.varn1) + "\r\n";
+  const std::vector<double>& x = plot.ActiveX();
+  const std::vector<double>& y = plot.ActiveY();
+  const size_t n = std::min(x.size(), y.size());
+  for (size_t k = 0; k < n; ++k) {
+    b += ' ';
+    b += Sci(x[k]);
+    b += "  ";
+    b += Sci(y[k]);
+    b += "\r\n";
+    out.MaybeFlush();
+  }
+  out.Close();
 }
 
 DetachedPlot ExpressionPlot(int n, const std::vector<double>& time, const std::vector<double>& values) {
