@@ -63,7 +63,7 @@ class MainWindowTest : public QObject {
     for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
     QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Open Project...", "Save Project...", "Refresh",
                                 "Follow the run", "Save as data ...", "Save all data...", "Convert...",
-                                "Save as plot...", "", "Exit"}));
+                                "Save as plot...", "Print...", "", "Exit"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
