@@ -10,8 +10,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "app/main/AppContext.h"
 #include "app/main/Prompts.h"
+#include "app/main/TaskRunner.h"
 #include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
 #include "app/plot/ChartImage.h"
@@ -106,8 +109,20 @@ TPlotForm::TPlotForm(AppContext& context, DetachedWindowId id, DetachedPlot plot
     }
   });
   saves_->SetWriter(SaveMode::D, [this](const SaveTarget& t) {
+    // A long series is written on the worker (progress and Cancel under the
+    // main chart) from a copy, so the window may close meanwhile.
+    auto copy = std::make_shared<const DetachedPlot>(plot_);
+    const std::string path = t.Path();
+    auto write = [copy, path](const TaskRunner::Progress& progress) { return WriteDataFile(*copy, path, progress); };
+    AppContext* c = &c_;
+    if (!c_.Working()) {
+      c_.Tasks().Start("Saving the plot's data", write, [c](bool, const QString& error) {
+        if (!error.isEmpty()) c->Ask().Message(error);
+      });
+      return;
+    }
     try {
-      WriteDataFile(plot_, t.Path());
+      write([](int) { return true; });
     } catch (const std::exception& e) {
       c_.Ask().Message(QString::fromStdString(e.what()));
     }

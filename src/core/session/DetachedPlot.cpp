@@ -94,7 +94,7 @@ void DetachedPlot::AxesFrom(const AxisState& a, int divisions) {
   axisDivisions = divisions;
 }
 
-void WriteDataFile(const DetachedPlot& plot, const std::string& path) {
+bool WriteDataFile(const DetachedPlot& plot, const std::string& path, const std::function<bool(int)>& progress) {
   TextFileOut out(path);
   std::string& b = out.Buffer();
   std::string name2 = Utf8ToCp1251(plot.varn2);
@@ -109,9 +109,13 @@ void WriteDataFile(const DetachedPlot& plot, const std::string& path) {
     b += "  ";
     b += Sci(y[k]);
     b += "\r\n";
-    out.MaybeFlush();
+    if ((k & 0xFFFF) == 0xFFFF) {
+      out.MaybeFlush();
+      if (progress && !progress(static_cast<int>(k * 100 / n))) return false;
+    }
   }
   out.Close();
+  return true;
 }
 
 DetachedPlot ExpressionPlot(int n, const std::vector<double>& time, const std::vector<double>& values) {

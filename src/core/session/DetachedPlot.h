@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ struct DetachedPlot {
 // "Save data..." writes the table of DataText as a text file of the
 // program: code page 1251, CR LF line ends, the header padded by
 // characters. Throws FileError naming the path; an existing file is
-// replaced only by a complete one.
-void WriteDataFile(const DetachedPlot& plot, const std::string& path);
+// replaced only by a complete one. `progress` (0..100, may be empty) returns
+// false to stop: the target is then left as it was and the result is false.
+bool WriteDataFile(const DetachedPlot& plot, const std::string& path,
+                   const std::function<bool(int)>& progress = {});
 
 // An expression plot of the console: "Expression" + n over time.
 DetachedPlot ExpressionPlot(int n, const std::vector<double>& time, const std::vector<double>& values);

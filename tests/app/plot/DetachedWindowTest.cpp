@@ -159,6 +159,7 @@ class DetachedWindowTest : public QObject {
     // "Save data...": the table of the active series, the folder kept.
     w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("d")), 1});
     form->Popup()->findChild<QAction*>("SaveData")->trigger();
+    QVERIFY(w.WaitWork());
     QCOMPARE(w.prompts->saveFilters.last(), 1);
     const std::string table = ReadAll(dir.Path("d.dat"));
     QVERIFY(table.starts_with("  Tau" + std::string(14, ' ') + "   TEMP\r\n   0.0000000000E+00    1.0000000000E+01\r\n"));
@@ -169,6 +170,7 @@ class DetachedWindowTest : public QObject {
     w.prompts->confirms.push_back(false);
     form->Model().y0[0] = 99;
     form->Popup()->findChild<QAction*>("SaveData")->trigger();
+    QVERIFY(!w.Ctx().Working());
     QCOMPARE(w.prompts->questions,
              QStringList{"Do you really want to rewrite existing file " + QString::fromStdString(dir.Path("d.dat")) + "?"});
     QCOMPARE(w.prompts->saveTitles.size(), 5);  // asked once more, then cancelled

@@ -85,6 +85,15 @@ TEST(DetachedPlot, DataFileIsCodePage1251WithCrLf) {
   EXPECT_EQ(bytes.str(), "  " + cp + std::string(9, ' ') + "   T\r\n" +
                              "   0.0000000000E+00    3.0000000000E+00\r\n"
                              "   1.0000000000E+00    4.0000000000E+00\r\n");
+  // Stopped on the way: the file keeps what it had.
+  DetachedPlot big = ExpressionPlot(2, std::vector<double>(200000, 1.0), std::vector<double>(200000, 2.0));
+  int calls = 0;
+  EXPECT_FALSE(WriteDataFile(big, path, [&](int) { return ++calls < 2; }));
+  EXPECT_EQ(calls, 2);
+  std::ifstream again(path, std::ios::binary);
+  std::stringstream kept;
+  kept << again.rdbuf();
+  EXPECT_EQ(kept.str(), bytes.str());
   // A folder that is not there: an error naming the file.
   try {
     WriteDataFile(p, dir.Path("missing/p.dat"));
