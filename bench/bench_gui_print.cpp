@@ -1,7 +1,8 @@
 // Printing and the detached windows' table: a chart of 1 000 000 points
 // printed on an A4 page as PDF (a line, drawn from its min/max envelope,
 // and points, every one a mark), and "Save data..." of a 1 000 000-point
-// window beside its floor (the same numbers formatted into memory only).
+// window beside its floors (the same bytes written unformatted, and
+// printf's formatting alone).
 // Runs on Qt's offscreen platform.
 //
 //   build/bin/bench_gui_print [--benchmark_filter=...]
@@ -22,6 +23,7 @@
 #include "app/output/PrintCommands.h"
 #include "app/plot/ChartView.h"
 #include "core/session/DetachedPlot.h"
+#include "core/util/CheckedFile.h"
 
 using namespace trendix;
 
@@ -85,8 +87,20 @@ void BM_SaveDataTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDataTable)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Floor: the same two numbers a line formatted into one string, no file.
+// Floors: the same bytes written through the checked writer, already
+// formatted (the I/O alone); and the numbers formatted by printf into memory
+// (the first version's formatting).
 void BM_SaveDataFloor(benchmark::State& state) {
+  const DetachedPlot plot = Plot(state.range(0), false);
+  const std::string path = BenchDir() + "/trendix-bench-plot.dat";
+  WriteDataFile(plot, path);
+  const std::string bytes(std::filesystem::file_size(path), 'x');
+  for (auto _ : state) WriteFileChecked(path, bytes);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveDataFloor)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PrintfFormatting(benchmark::State& state) {
   const DetachedPlot plot = Plot(state.range(0), false);
   for (auto _ : state) {
     std::string out;
@@ -99,7 +113,7 @@ void BM_SaveDataFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_SaveDataFloor)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintfFormatting)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

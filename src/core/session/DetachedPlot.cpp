@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 #include "core/output/TextFileOut.h"
@@ -24,10 +25,31 @@ bool Limits(const std::vector<double>& v, double& lo, double& hi) {
   return any;
 }
 
+// x as printf's "%18.10E" writes it (at least two exponent digits, right
+// aligned in 18), appended to `out`; to_chars is several times faster.
+void AppendSci(std::string& out, double x) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 10);
+  char* end = r.ptr;
+  if (r.ec != std::errc()) {
+    end = buf + std::snprintf(buf, sizeof buf, "%.10E", x);
+  } else {
+    for (char* c = buf; c != end; ++c)
+      if (*c == 'e') *c = 'E';
+    // "inf" and "nan" stay as to_chars writes them, as printf's "%E" would
+    // in upper case.
+    for (char* c = buf; c != end; ++c)
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  }
+  const size_t len = static_cast<size_t>(end - buf);
+  if (len < 18) out.append(18 - len, ' ');
+  out.append(buf, len);
+}
+
 std::string Sci(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%18.10E", x);
-  return buf;
+  std::string s;
+  AppendSci(s, x);
+  return s;
 }
 
 }  // namespace
@@ -105,9 +127,9 @@ bool WriteDataFile(const DetachedPlot& plot, const std::string& path, const std:
   const size_t n = std::min(x.size(), y.size());
   for (size_t k = 0; k < n; ++k) {
     b += ' ';
-    b += Sci(x[k]);
+    AppendSci(b, x[k]);
     b += "  ";
-    b += Sci(y[k]);
+    AppendSci(b, y[k]);
     b += "\r\n";
     if ((k & 0xFFFF) == 0xFFFF) {
       out.MaybeFlush();

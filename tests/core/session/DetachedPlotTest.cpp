@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "Fixtures.h"
@@ -40,6 +42,21 @@ TEST(DetachedPlot, DataTextHeaderAndColumns) {
   // A long X name is not cut.
   p.varn2 = "A_VERY_LONG_NAME_OF_X";
   EXPECT_EQ(p.DataText().substr(0, 26), "  A_VERY_LONG_NAME_OF_X   ");
+}
+
+TEST(DetachedPlot, NumbersAsPrintfWritesThem) {
+  const double values[] = {0.0, -0.0, 1.25, -2, 1e-300, 4.9e-324, 1.7976931348623157e308, -123456789.123456789,
+                           0.1, 9.99999999995, 1e100, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (double v : values) {
+    DetachedPlot p;
+    p.x1 = {v};
+    p.y1 = {v};
+    char want[64];
+    std::snprintf(want, sizeof want, " %18.10E  %18.10E\n", v, v);
+    const std::string text = p.DataText();
+    EXPECT_EQ(text.substr(text.find('\n') + 1), want) << v;
+  }
 }
 
 TEST(DetachedPlot, AxisDialogWorksOnTheWindowsOwnAxes) {
