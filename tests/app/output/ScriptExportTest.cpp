@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "app/output/ScriptCommands.h"
+#include "app/output/TOptForm.h"
 
 using namespace trendix;
 using test::ReadBytes;
@@ -109,20 +113,45 @@ class ScriptExportTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder));
   }
 
-  // An interpreter that does not start: the user is told and nothing stays.
+  // The interpreter set in Options; when it does not start the user is
+  // told and nothing stays.
   void pythonThatCannotStartLeavesNothing() {
     TempDir tmp;
     const QString root = QString::fromStdString(tmp.Dir().string());
     TestWindow w;
     QVERIFY(w.Open(file_));
+    QCOMPARE(w.Model().options.PythonExe, std::string("python3"));
+    QTimer::singleShot(0, [&w] {
+      auto* form = w->findChild<TOptForm*>("OptForm");
+      QVERIFY(form && form->isVisible());
+      QCOMPARE(form->findChild<QLineEdit*>("PythonExe")->text(), QString("python3"));
+      form->findChild<QLineEdit*>("PythonExe")->setText(" no-such-python ");
+      form->findChild<QPushButton*>("Button1")->click();
+    });
+    w.Action("Options1")->trigger();
     Started started;
     Scripts(w, root, started, false);
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
     QCOMPARE(started.count, 1);
-    QCOMPARE(started.program, QString("python3"));
+    QCOMPARE(started.program, QString("no-such-python"));
     QCOMPARE(w.messages.size(), 1);
-    QVERIFY(w.messages[0].startsWith("The Python interpreter \"python3\" could not be started"));
+    QVERIFY(w.messages[0].startsWith("The Python interpreter \"no-such-python\" could not be started"));
+    QVERIFY(Entries(root).isEmpty());
+  }
+
+  // The real start of a program that is not there fails, and says so.
+  void pythonMissingForReal() {
+    TempDir tmp;
+    const QString root = QString::fromStdString(tmp.Dir().string());
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.form->findChild<ScriptCommands*>("ScriptCommands")->tempRoot = root;
+    w.Model().options.PythonExe = tmp.Path("no such python");
+    w.Action("PyPlot")->trigger();
+    QVERIFY(w.WaitWork());
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY(w.messages[0].contains("could not be started"));
     QVERIFY(Entries(root).isEmpty());
   }
 
