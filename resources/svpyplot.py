@@ -42,7 +42,10 @@ names, starts, rows = [], [], []
 if os.path.isfile(fname):
     with open(fname, "rb") as f:
         lines = f.read().decode(coding, errors="replace").splitlines()
-    head = [m for m in field.finditer(lines[0].replace("#", " ", 1))] if lines else []
+    first = lines[0] if lines else ""
+    if first.lstrip().startswith("#"):
+        first = first.replace("#", " ", 1)
+    head = [m for m in field.finditer(first)]
     names = [m.group().strip('"') for m in head]
     starts = [m.start() for m in head]
     for line in lines[1:]:

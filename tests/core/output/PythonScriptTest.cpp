@@ -46,7 +46,7 @@ print(json.dumps({"xlabel": ax.get_xlabel(), "ylabel": ax.get_ylabel(),
                   "xlim": list(ax.get_xlim()), "ylim": list(ax.get_ylim()),
                   "labels": [l.get_label() for l in ax.get_lines()],
                   "points": [len(l.get_xdata()) for l in ax.get_lines()],
-                  "y": [[float(v) for v in l.get_ydata()] for l in ax.get_lines()]}))
+                  "y": [[None if v != v else float(v) for v in l.get_ydata()] for l in ax.get_lines()]}))
 )";
 
 bool HaveMatplotlib(std::string& why) {
@@ -181,4 +181,29 @@ TEST(PythonScript, FigureShowsTitlesAndLimitsAndRunsNothing) {
     // The script removed the table, itself and its folder.
     EXPECT_FALSE(std::filesystem::exists(dir)) << run.out;
   }
+}
+
+// A compare table whose first run ends early: its rows carry the time and
+// the second run's value only, and the figure puts that value on the
+// second curve.
+TEST(PythonScript, PairTableWithARunThatEndsEarly) {
+  std::string why;
+  if (!HaveMatplotlib(why)) GTEST_SKIP() << why;
+  TempDir tmp;
+  const std::string script = tmp.Path("plot.pyw"), data = tmp.Path("plot.dat");
+  PairTableSpec pair;
+  pair.name1 = "run one.res";
+  pair.name2 = "b.res";
+  pair.grapher = true;
+  const std::vector<double> time = {0, 1, 2, 3}, one = {1, -2}, two = {5, 6, -7, 8};
+  WritePairTable(data, pair, time, one, two);
+  WriteBytes(script, PythonScriptText(Template(), PythonPlotSpec{"t", "p", 0, 3, true, -10, 10, script}));
+  setenv("TRENDIX_PYPLOT_SAVE", tmp.Path("figure.png").c_str(), 1);
+  const CliRun run = RunCli(kPython, {"-c", kDriver, script, data});
+  unsetenv("TRENDIX_PYPLOT_SAVE");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json fig = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+  EXPECT_EQ(fig["labels"], (std::vector<std::string>{"run one.res", "b.res"}));
+  EXPECT_EQ(fig["y"][0], nlohmann::json::parse("[1, -2, null, null]"));
+  EXPECT_EQ(fig["y"][1], (std::vector<double>{5, 6, -7, 8}));
 }
