@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/output/DataCommands.h"
 #include "app/output/ScriptCommands.h"
 #include "app/output/TOptForm.h"
 
@@ -91,12 +92,15 @@ class ScriptExportTest : public QObject {
     const std::string script = ReadBytes(started.args[0].toStdString());
     QVERIFY(script.find("plt.ylim(") != std::string::npos);
 
-    // A second export never shares the first one's files.
+    // A second export never shares the first one's files; "SaveData for
+    // Grapher" quotes the names.
+    w.form->findChild<DataCommands*>()->Settings().CheckGRF = true;
     Started again;
     Scripts(w, root, again);
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
     QVERIFY(again.dir != folder);
+    QVERIFY(ReadBytes(again.args[1].toStdString()).rfind("    \"Tau\"      \"A\"               \"B\"", 0) == 0);
     QCOMPARE(Entries(root).size(), 2);
 
     if (!HaveMatplotlib()) QSKIP("matplotlib for /usr/bin/python3 is missing (Debian package python3-matplotlib)");
