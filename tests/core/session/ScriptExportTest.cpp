@@ -83,6 +83,11 @@ TEST(ScriptExport, GrapherPairUsesLegendTextsAndStemSuffixes) {
   EXPECT_EQ(plan.script.curves[0].dataPath, dir.Path("Q_1.dat"));
   EXPECT_EQ(plan.script.curves[1].dataPath, dir.Path("Q_2.dat"));
   ASSERT_TRUE(WriteGrapherPlan(m, plan, target.Path()));
+  // The Python table of the pair: both names quoted, never a criteria line.
+  const PairTableData py = PythonPairTable(m);
+  EXPECT_TRUE(py.spec.grapher);
+  EXPECT_FALSE(py.spec.criteriaReady);
+  EXPECT_EQ(py.curve2.size(), 3u);
   EXPECT_EQ(ReadBytes(dir.Path("Q_2.dat")).substr(0, 48), "    Tau       Q\r\n    0.00000   1.000000000E+01\r\n");
 }
 
