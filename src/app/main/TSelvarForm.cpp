@@ -32,6 +32,7 @@
 #include "app/output/ListPopup.h"
 #include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
+#include "app/output/ScriptCommands.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/TValForm.h"
@@ -97,6 +98,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
+  new ScriptCommands(*context_, *saveFlow, this);  // Export to Python, Prepare GRF...
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   setMinimumSize(846, 590);
