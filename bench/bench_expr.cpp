@@ -33,7 +33,7 @@ class MemoryParameters : public TParameterSource {
   }
   int32_t ListCount() const override { return 3; }
   int32_t SortOrder(int32_t k) const override { return k; }
-  const std::string& ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
+  std::string_view ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
   int64_t TimeCount() const override { return kPoints; }
   double Value(int32_t c, int64_t k) override { return values_[static_cast<size_t>(k * 3 + c)]; }
 

@@ -86,7 +86,7 @@ TEST(TextDataReader, ReadsBackEveryVariantTheWritersProduce) {
     const bool onlyFirst = std::string(c.what).rfind("per-parameter table", 0) == 0;
     ASSERT_EQ(cols, onlyFirst ? 1u : c.w.names.size()) << c.what;
     const Catalogue cat = BuildCatalogue(false, f);
-    EXPECT_EQ(cat.ParName, std::vector<std::string>(c.w.names.begin(), c.w.names.begin() + cols)) << c.what;
+    EXPECT_EQ(cat.ParName.Strings(), std::vector<std::string>(c.w.names.begin(), c.w.names.begin() + cols)) << c.what;
     ASSERT_EQ(f.Time.size(), c.w.time.size()) << c.what;
     for (size_t r = 0; r < f.Time.size(); ++r) {
       EXPECT_TRUE(Near(c.w.time[r], f.Time[r], 1e-12)) << c.what;
@@ -196,7 +196,7 @@ TEST(TextDataReader, FillsTheDataModelOfAFile) {
   EXPECT_EQ(f.ParMax, tops);
   EXPECT_EQ(f.ParMin, (ReArray{1.0, -2.0}));
   EXPECT_TRUE(f.InMemory());
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"A", longName}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"A", longName}));
 
   WriteBytes(dir.Path("s.dat"), "Tau A\n0 1\n1 2\n");
   ASSERT_EQ(ReadTextData(dir.Path("s.dat"), f), 0);
@@ -269,7 +269,7 @@ TEST(TextDataReader, UnderflowAndByteOrderMark) {
   LoadedFile f;
   std::string detail;
   ASSERT_EQ(ReadTextData(dir.Path("u.dat"), f, &detail), 0) << detail;
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(f.Values.At(0, 0), 0.0);
   EXPECT_EQ(f.Values.At(0, 1), -4.9e-324);
   EXPECT_EQ(f.Values.At(1, 0), 2.5e-320);
@@ -289,14 +289,14 @@ TEST(TextDataReader, ExportedHeadersReadBackWhateverTheNames) {
     LoadedFile f;
     std::string detail;
     ASSERT_EQ(ReadTextData(dir.Path("t.dat"), f, &detail), 0) << grapher << ": " << detail;
-    EXPECT_EQ(BuildCatalogue(false, f).ParName, expected) << grapher;
+    EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), expected) << grapher;
     EXPECT_TRUE(Near(Sample(1, 5), f.Values.At(1, 5), 5e-10));
   }
   TempDir dir;
   Pair(dir.Path("p.dat"), Written{{"", "x\"y"}, {0.0, 1.0}, {{1, 2}, {3, 4}}}, true, false, true);
   LoadedFile f;
   ASSERT_EQ(ReadTextData(dir.Path("p.dat"), f), 0);
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"Column_1", "x'y"}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"Column_1", "x'y"}));
 }
 
 }  // namespace
