@@ -5,7 +5,7 @@
 namespace trendix {
 
 void TextList::PushEnd(size_t end) {
-  if (ends64_.empty() && end > std::numeric_limits<uint32_t>::max()) {
+  if (ends64_.empty() && end > narrowLimit_) {
     ends64_.assign(ends32_.begin(), ends32_.end());
     ends32_.clear();
     ends32_.shrink_to_fit();
@@ -36,7 +36,7 @@ void TextList::AppendEmpty(size_t n) {
 
 void TextList::reserve(size_t count, size_t bytes) {
   chars_.reserve(bytes);
-  if (bytes > std::numeric_limits<uint32_t>::max())
+  if (bytes > narrowLimit_)
     ends64_.reserve(count);
   else
     ends32_.reserve(count);

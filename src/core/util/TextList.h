@@ -54,6 +54,13 @@ class TextList {
   TextList(std::initializer_list<std::string_view> items) {
     for (std::string_view s : items) push_back(s);
   }
+  // A list whose ends widen to 8 bytes past `narrowLimit` bytes instead of
+  // 4 GB (so that the widening can be tried on small lists).
+  static TextList WithNarrowLimit(size_t narrowLimit) {
+    TextList t;
+    t.narrowLimit_ = narrowLimit;
+    return t;
+  }
 
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -80,8 +87,10 @@ class TextList {
   std::vector<std::string> Strings() const;
 
   friend bool operator==(const TextList& a, const TextList& b) {
-    // Ends are kept in one canonical form for a given content.
-    return a.count_ == b.count_ && a.chars_ == b.chars_ && a.ends32_ == b.ends32_ && a.ends64_ == b.ends64_;
+    if (a.count_ != b.count_ || a.chars_ != b.chars_) return false;
+    for (size_t n = 0; n < a.count_ && !a.chars_.empty(); ++n)
+      if (a.End(n) != b.End(n)) return false;
+    return true;
   }
 
  private:
@@ -92,6 +101,7 @@ class TextList {
   std::vector<uint32_t> ends32_;  // while the texts fit in 4 GB
   std::vector<uint64_t> ends64_;  // after
   size_t count_ = 0;
+  size_t narrowLimit_ = UINT32_MAX;
 };
 
 }  // namespace trendix
