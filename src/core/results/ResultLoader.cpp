@@ -47,8 +47,12 @@ void StoreHeader(const SelvarHeader& h, LoadedFile& file) {
 
 void StoreHeader(SelvarHeader&& h, LoadedFile& file) {
   KeyTextList names = std::move(h.KeyNames);
+  IntArray index = std::move(h.IndexTable);
   h.KeyNames.clear();
+  h.IndexTable.clear();
   StoreHeader(h, file);
+  file.IndexTable = std::move(index);
+  if (!file.IndexTable.empty()) file.IndexTable[0] = 0;
   const int ratio = h.KeyCount > 0 ? h.IndexLen / h.KeyCount : 0;
   if (ratio == 9 || ratio == 6) file.KeyNames = std::move(names);
 }
