@@ -230,6 +230,9 @@ TEST(TextDataReader, NumberedFailures) {
       {"not a number", "Tau A B\r\n0 1 2\r\n1 2,5 3\r\n", dir.Path("y.dat"), 6, "line 3, column 2"},
       {"number glued to text", "Tau A\r\n0 1x\r\n", dir.Path("z.dat"), 6, "\"1x\""},
       {"no header line", "0 1 2\r\n1 2 3\r\n", dir.Path("nh.dat"), 6, "header line"},
+      // Of two faults of one header, the empty name is the one reported.
+      {"number first and an empty name", "1.5 \"\" A\r\n0 1 2\r\n", dir.Path("ne.dat"), 7, "column 2"},
+      {"first empty name of two", "Tau \"\" A \"\"\r\n0 1 2 3\r\n", dir.Path("e2.dat"), 7, "column 2"},
       {"unclosed quote", "\"Tau\" \"A\r\n0 1\r\n", dir.Path("uq.dat"), 6, "quote"},
       // A control byte in a value is shown escaped, so the message is whole.
       {"NUL in a value", "Tau A\r\n0 1\r\n1 2\0x3\x1b\r\n", dir.Path("nul.dat"), 6, "\"2\\0x3\\x1B\" is not a number"},
