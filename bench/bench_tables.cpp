@@ -84,7 +84,7 @@ Opened Open(bool seek) {
   const Catalogue cat = BuildCatalogue(false, o.file);
   for (int c = 0; c < cat.ParCount; ++c) {
     o.request.columns.push_back(c);
-    o.request.spec.names.push_back(cat.ParName[static_cast<size_t>(c)]);
+    o.request.spec.names.emplace_back(cat.ParName[static_cast<size_t>(c)]);
   }
   return o;
 }
