@@ -9,11 +9,11 @@ namespace trendix {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
+std::string Trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] == ' ') ++b;
   while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
+  return std::string(s.substr(b, e - b));
 }
 
 // The drawn points of a slot with the times they are drawn at.
@@ -64,7 +64,7 @@ GrapherPlan GrapherPlanOf(const ViewModel& m, const SaveTarget& target) {
   if (s.CompareMode) {
     plan.pair = true;
     const int c1 = s.List.SlotPar.size() > 1 ? s.List.SlotPar[1] : -1;
-    const std::string stem = c1 >= 0 ? s.Cat1.ParStem[static_cast<size_t>(c1)] : std::string("curve");
+    const std::string stem = c1 >= 0 ? std::string(s.Cat1.ParStem[static_cast<size_t>(c1)]) : std::string("curve");
     const std::string name = c1 >= 0 ? Trimmed(s.Cat1.ParName[static_cast<size_t>(c1)]) : std::string();
     for (int n : {1, 2}) {
       stems.push_back(stem + "_" + std::to_string(n));
@@ -75,7 +75,7 @@ GrapherPlan GrapherPlanOf(const ViewModel& m, const SaveTarget& target) {
     plan.columns = PlottedColumns(m);
     for (int c : plan.columns) {
       const size_t col = static_cast<size_t>(c);
-      stems.push_back(s.Cat1.ParStem[col]);
+      stems.emplace_back(s.Cat1.ParStem[col]);
       plan.scales.push_back(s.List.ParScale[col]);
       const std::string name = Trimmed(s.Cat1.ParName[col]);
       plan.script.curves.push_back({name, {}, name});
