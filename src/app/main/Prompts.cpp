@@ -1,10 +1,13 @@
 #include "app/main/Prompts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
 
 #include "app/main/TPartForm.h"
 
@@ -15,6 +18,12 @@ QString Prompts::SaveFileName(const QString&, const QString&, const QString&, co
 bool Prompts::Confirm(const QString&) { return false; }
 
 bool Prompts::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+bool Prompts::StartDetached(const QString& program, const QStringList& arguments, const QString& workDir) {
+  return QProcess::startDetached(program, arguments, workDir);
+}
+
+bool Prompts::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 DialogPrompts::DialogPrompts(QWidget* parent) : parent_(parent) {}
 

@@ -255,7 +255,14 @@ void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   line->removeFromLegend();
   points->setVisible(true);
   line->setVisible(true);
-  SetSeriesPoints(0, p.x0, p.y0);
+  if (p.drawOrder.empty()) {
+    SetSeriesPoints(0, p.x0, p.y0);
+  } else {
+    // A parameter against another: the points by ascending X.
+    std::vector<double> x(p.drawOrder.size()), y(p.drawOrder.size());
+    for (size_t i = 0; i < p.drawOrder.size(); ++i) x[i] = p.x0[p.drawOrder[i]], y[i] = p.y0[p.drawOrder[i]];
+    SetSeriesPoints(0, x, y);
+  }
   SetSeriesPoints(1, p.x1, p.y1);
   plot_->legend->setVisible(false);
   QCPAxis* x = plot_->xAxis;

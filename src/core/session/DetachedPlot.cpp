@@ -37,6 +37,22 @@ void DetachedPlot::UndoZoom() {
   yAxis = SetAxisRange(yh + cy, yl - cy, axisDivisions);
 }
 
+void DetachedPlot::SortForDrawing() {
+  drawOrder.clear();
+  const size_t n = std::min(x0.size(), y0.size());
+  // NaN sorts last, so the order stays a strict weak one.
+  auto before = [this](size_t a, size_t b) {
+    if (std::isnan(x0[a])) return false;
+    return std::isnan(x0[b]) || x0[a] < x0[b];
+  };
+  bool sorted = true;
+  for (size_t k = 1; k < n && sorted; ++k) sorted = !before(k, k - 1);
+  if (sorted) return;
+  drawOrder.resize(n);
+  for (size_t k = 0; k < n; ++k) drawOrder[k] = k;
+  std::stable_sort(drawOrder.begin(), drawOrder.end(), before);
+}
+
 void DetachedPlot::Zoom(double xMin, double xMax, double yMin, double yMax) {
   xAxis = SetAxisRange(xMax, xMin, axisDivisions);
   yAxis = SetAxisRange(yMax, yMin, axisDivisions);

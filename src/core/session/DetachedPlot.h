@@ -21,6 +21,10 @@ struct DetachedPlot {
   std::vector<double> x1, y1;
   AxisRange xAxis, yAxis;
   int axisDivisions = 10;
+  // The order series 0 is drawn in when its X values are not ascending (a
+  // parameter against another): ascending X, ties in point order, as the
+  // chart wants its keys. Empty: the point order.
+  std::vector<size_t> drawOrder;
 
   int ActiveSeries() const { return x0.empty() ? 1 : 0; }
   const std::vector<double>& ActiveX() const { return ActiveSeries() == 0 ? x0 : x1; }
@@ -29,6 +33,10 @@ struct DetachedPlot {
   // Both axes over the active series' points, widened by 2.5 % of their
   // span on each side.
   void UndoZoom();
+  // Fills drawOrder for points whose X values are not ascending.
+  void SortForDrawing();
+  // The point that drawn point `i` of series 0 stands for.
+  size_t PointOfDrawn(size_t i) const { return i < drawOrder.size() ? drawOrder[i] : i; }
   // A zoom to the given limits (the label formats and increments follow).
   void Zoom(double xMin, double xMax, double yMin, double yMax);
 
