@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtTest>
 
 #include <deque>
@@ -92,6 +93,23 @@ struct ScriptedPrompts : Prompts {
     return yes;
   }
   void Inform(const QString& text) override { informs << text; }
+  // Programs and pages the window starts: recorded, nothing runs.
+  struct Start {
+    QString program;
+    QStringList arguments;
+    QString workDir;
+  };
+  QList<Start> started;
+  QList<QUrl> openedUrls;
+  bool startsSucceed = true;
+  bool StartDetached(const QString& program, const QStringList& arguments, const QString& workDir) override {
+    started.append({program, arguments, workDir});
+    return startsSucceed;
+  }
+  bool OpenUrl(const QUrl& url) override {
+    openedUrls << url;
+    return startsSucceed;
+  }
   bool RunDialog(QDialog& dialog) override {
     dialogsShown << dialog.objectName();
     dialog.setResult(QDialog::Rejected);

@@ -43,7 +43,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   {
     QPainter p(&page);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer icon(QByteArray(kIcon));
+    QSvgRenderer icon{QByteArray(kIcon)};
     icon.render(&p, QRectF(10, 10, 56, 56));
     const QStringList lines = Lines();
     QFont f = font();
