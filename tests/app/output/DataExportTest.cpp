@@ -367,8 +367,8 @@ class DataExportTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(dat));
     const int row = w.RowOf("B");
-    // The right button opens the popup at the row; the two items whose
-    // windows are not there yet stay hidden.
+    // The right button opens the popup at the row; the item whose dialog
+    // is not there yet stays hidden.
     const QRect r = w.List()->visualRect(w.Index(row));
     QTest::mousePress(w.List()->viewport(), Qt::RightButton, {}, r.center());
     auto* menu = w.form->findChild<QMenu*>("PopupMenu1");
@@ -376,7 +376,7 @@ class DataExportTest : public QObject {
     QStringList shown;
     for (QAction* a : menu->actions())
       if (a->isVisible()) shown << a->text();
-    QCOMPARE(shown, (QStringList{"A*Par+B", "Copy KeyName", "Copy Data to Buffer", "Copy Tau to Buffer"}));
+    QCOMPARE(shown, (QStringList{"A*Par+B", "F(Par)", "Copy KeyName", "Copy Data to Buffer", "Copy Tau to Buffer"}));
     QVERIFY(!w.Action("LineProp")->isEnabled());  // the row is not ticked
     QVERIFY(!w.Action("ScalePar")->isEnabled());
     menu->hide();
