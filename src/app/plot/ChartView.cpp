@@ -258,10 +258,13 @@ void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   if (p.drawOrder.empty()) {
     SetSeriesPoints(0, p.x0, p.y0);
   } else {
-    // A parameter against another: the points by ascending X.
-    std::vector<double> x(p.drawOrder.size()), y(p.drawOrder.size());
-    for (size_t i = 0; i < p.drawOrder.size(); ++i) x[i] = p.x0[p.drawOrder[i]], y[i] = p.y0[p.drawOrder[i]];
-    SetSeriesPoints(0, x, y);
+    // A parameter against another: the points by ascending X, straight
+    // into the chart's own buffer.
+    if (!envelopes_.empty()) envelopes_[0].reset();
+    QVector<QCPGraphData> data;
+    data.reserve(static_cast<qsizetype>(p.drawOrder.size()));
+    for (size_t k : p.drawOrder) data.append(QCPGraphData(p.x0[k], p.y0[k]));
+    points->data()->set(data, true);
   }
   SetSeriesPoints(1, p.x1, p.y1);
   plot_->legend->setVisible(false);
