@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct DetachedPlot {
   // The order series 0 is drawn in when its X values are not ascending (a
   // parameter against another): ascending X, ties in point order, as the
   // chart wants its keys. Empty: the point order.
-  std::vector<size_t> drawOrder;
+  std::vector<uint32_t> drawOrder;
 
   int ActiveSeries() const { return x0.empty() ? 1 : 0; }
   const std::vector<double>& ActiveX() const { return ActiveSeries() == 0 ? x0 : x1; }
@@ -33,7 +34,8 @@ struct DetachedPlot {
   // Both axes over the active series' points, widened by 2.5 % of their
   // span on each side.
   void UndoZoom();
-  // Fills drawOrder for points whose X values are not ascending.
+  // Fills drawOrder for points whose X values are not ascending (up to
+  // 2^32 points, more than memory holds as a plot).
   void SortForDrawing();
   // The point that drawn point `i` of series 0 stands for.
   size_t PointOfDrawn(size_t i) const { return i < drawOrder.size() ? drawOrder[i] : i; }
