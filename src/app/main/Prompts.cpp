@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "app/main/TPartForm.h"
 
@@ -16,6 +18,8 @@ QString Prompts::SaveFileName(const QString&, const QString&, const QString&, co
 }
 
 bool Prompts::Confirm(const QString&) { return false; }
+
+bool Prompts::ChoosePrinter(QPrinter&) { return false; }
 
 bool Prompts::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
@@ -105,4 +109,12 @@ Prompts::Answer DialogPrompts::ConfirmOrCancel(const QString& text) {
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
   }
+}
+
+bool DialogPrompts::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent_);
+  dialog.setWindowTitle("Print");
+  // One page, the whole chart: nothing to choose but the printer and its page.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  return dialog.exec() == QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 
 class QDialog;
 class QUrl;
+class QPrinter;
 class QWidget;
 class TPartForm;
 
@@ -46,6 +47,9 @@ class Prompts {
                              const QString& workDir = QString());
   // Opens a page or document with the desktop's handler for its kind.
   virtual bool OpenUrl(const QUrl& url);
+  // The printer a printout goes to, its orientation already set: the
+  // window's print dialog (a printer or a PDF file); false when cancelled.
+  virtual bool ChoosePrinter(QPrinter& printer);
 };
 
 // The dialogs of the window.
@@ -61,6 +65,7 @@ class DialogPrompts : public Prompts {
   bool Confirm(const QString& text) override;
   void Inform(const QString& text) override;
   Answer ConfirmOrCancel(const QString& text) override;
+  bool ChoosePrinter(QPrinter& printer) override;
 
  private:
   QWidget* parent_;

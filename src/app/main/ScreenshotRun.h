@@ -17,9 +17,10 @@ class ScreenshotRun : public QObject {
   // --action NAME, --during-load MS, --size WxH, --zoom PERCENT (zoom in by
   // that per cent), --marker T (the marker at time T with the value list; the
   // picture is then of the whole screen) and --dialog NAME (axis, legend or
-  // line: that dialog open, the whole screen; about: the About box alone),
-  // --cross NAME [--against NAME] (that parameter against another or
-  // "Tau" in a plot window, the picture of that window) from the arguments.
+  // line: that dialog open; detached: the first curve in a detached plot
+  // window with its popup open; the whole screen; about: the About box
+  // alone), --cross NAME [--against NAME] (that parameter against another
+  // or "Tau" in a plot window, the picture of that window) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
@@ -27,6 +28,7 @@ class ScreenshotRun : public QObject {
 
  private:
   void Save(TSelvarForm* form, bool wholeScreen);
+  void OpenDetached(TSelvarForm* form);
 
   QString file_;
   QStringList ticks_, actions_;

@@ -30,7 +30,9 @@
 #include "app/output/DataCommands.h"
 #include "app/output/ImageCommands.h"
 #include "app/output/ListPopup.h"
+#include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
+#include "app/output/ScriptCommands.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/TValForm.h"
@@ -75,7 +77,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   BuildLayout();
   BuildMenus();
   follow_ = new FollowCommands(*context_, *files_, this);
-  windows_ = new DetachedWindows(windowMenu_, this, this);
+  windows_ = new DetachedWindows(*context_, windowMenu_, this, this);
   context_->SetWindows(windows_);
   cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
   context_->collapseConsole = [this] { cmdPanel_->Collapse(); };
@@ -91,11 +93,13 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   new DataCommands(*context_, *saveFlow, this);
   new AnalysisCommands(*context_, this);
   new ImageCommands(*context_, *saveFlow, *chart_, this);
+  new PrintCommands(*context_, *chart_, this);
   new ListPopup(*context_, *panel_, this);
   // Projects save through the flow; settings come with "Options..." and "Defauts...".
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
+  new ScriptCommands(*context_, *saveFlow, this);  // Export to Python, Prepare GRF...
   // Help, About and the programs started outside (after "Options...", which "Run" may open).
   new ToolCommands(*context_, this);
   setAcceptDrops(true);

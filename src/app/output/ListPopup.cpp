@@ -29,9 +29,12 @@ ListPopup::ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent
   scale_ = add("ScalePar", "A*Par+B");
   function_ = add("FunctionPar", "F(Par)");
   lineProps_ = add("LineProp", "Line Properties");
-  // "Line Properties" comes with its dialog; until it is there the item
-  // stays out of sight rather than doing nothing.
-  lineProps_->setVisible(false);
+  // The line dialog of the curve under the mouse, as from the value list.
+  connect(lineProps_, &QAction::triggered, this, [this] {
+    const ViewModel& m = c_.Model();
+    if (m.curves.MouseRow < 0 || !m.Session() || m.Session()->CompareMode || !m.RowTicked(m.curves.MouseRow)) return;
+    if (QAction* line = c_.Action("LineProperties1")) line->trigger();
+  });
   connect(scale_, &QAction::triggered, this, &ListPopup::CoefClick);
   connect(function_, &QAction::triggered, this, &ListPopup::FuncClick);
   QAction* key = add("KeyNameCopy", "Copy KeyName");

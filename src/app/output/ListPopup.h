@@ -8,8 +8,8 @@ class QAction;
 class QMenu;
 
 // The popup menu of the parameter list: "A*Par+B", "F(Par)", "Line
-// Properties" (hidden until its dialog exists), "Copy KeyName", "Copy Data
-// to Buffer" and "Copy Tau to Buffer". It acts on the row under the last
+// Properties", "Copy KeyName", "Copy Data to Buffer" and "Copy Tau to
+// Buffer". It acts on the row under the last
 // mouse press (MouseRow); in compare mode the list has no popup.
 class TParForm;
 class TScaleForm;
