@@ -3,7 +3,8 @@
 // panning 10 curves of 1 000 000 points, a marker move over ten curves of a
 // 10 000 000-record file in seek mode, wheel zoom and pan frames through the
 // view model, and "FFT and RMS..." on two runs of 2000 parameters x 100 000
-// records (the files of bench_criteria). Runs on Qt's offscreen platform.
+// records (the files of bench_criteria), and a cross plot of two columns of
+// the 10 000 000-record file. Runs on Qt's offscreen platform.
 //
 //   build/bin/bench_gui [--benchmark_filter=...]
 //   TRENDIX_BENCH_DIR   directory for the generated files (default /tmp)
@@ -28,6 +29,9 @@
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
+#include "app/plot/DetachedWindows.h"
+#include "app/plot/TPlotForm.h"
+#include "core/session/CrossPlot.h"
 #include "app/plot/TValForm.h"
 #include "core/results/SelvarWriter.h"
 
@@ -139,6 +143,37 @@ void BM_TickParameter(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+void BM_CrossPlot(benchmark::State& state) {
+  // X(1) against X(2) of the 10 000 000-record file in seek mode: a
+  // Lissajous figure, so the points are sorted for the chart. Arg 0: the
+  // plot's data alone (both columns in one pass, limits, sort); 1: also the
+  // window "Plot" + n opened and drawn once.
+  const std::string path = EnsureFile("trendix_gui_10m.res", 10000000, 4);
+  TSelvarForm form(Silent());
+  form.resize(1230, 800);
+  AppContext& c = form.Context();
+  c.Options().readMode.mode = ReadModeOption::Seek;
+  form.Files().StartWithArguments({QString::fromStdString(path)});
+  if (!WaitForLoad(form)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  const SessionData& s = *c.Model().Session();
+  const int y = c.Model().ColumnOfRow(c.Model().RowOfName("X(1)"));
+  const int x = 2;  // the chooser row of "X(2)", second in list order
+  for (auto _ : state) {
+    DetachedPlot plot = CrossPlot(s, y, x, 10);
+    if (state.range(0) == 0) continue;
+    TPlotForm* window = c.Windows()->Open(DetachedKind::Plot, std::move(plot));
+    window->Chart()->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+    state.PauseTiming();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CrossPlot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_TickParameter)
     ->Arg(static_cast<int>(ReadModeOption::Seek))
     ->Arg(static_cast<int>(ReadModeOption::Total))

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtTest>
 
 #include <deque>
@@ -93,6 +94,23 @@ struct ScriptedPrompts : Prompts {
     return yes;
   }
   void Inform(const QString& text) override { informs << text; }
+  // Programs and pages the window starts: recorded, nothing runs.
+  struct Start {
+    QString program;
+    QStringList arguments;
+    QString workDir;
+  };
+  QList<Start> started;
+  QList<QUrl> openedUrls;
+  bool startsSucceed = true;
+  bool StartDetached(const QString& program, const QStringList& arguments, const QString& workDir) override {
+    started.append({program, arguments, workDir});
+    return startsSucceed;
+  }
+  bool OpenUrl(const QUrl& url) override {
+    openedUrls << url;
+    return startsSucceed;
+  }
   // The printer: a PDF file when `printFile` is set, else cancelled.
   // Records the orientation each print asked for.
   QString printFile;

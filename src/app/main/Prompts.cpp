@@ -1,10 +1,13 @@
 #include "app/main/Prompts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -19,6 +22,12 @@ bool Prompts::Confirm(const QString&) { return false; }
 bool Prompts::ChoosePrinter(QPrinter&) { return false; }
 
 bool Prompts::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+bool Prompts::StartDetached(const QString& program, const QStringList& arguments, const QString& workDir) {
+  return QProcess::startDetached(program, arguments, workDir);
+}
+
+bool Prompts::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 DialogPrompts::DialogPrompts(QWidget* parent) : parent_(parent) {}
 

@@ -5,6 +5,7 @@
 #include "core/results/ReadMode.h"
 
 class QDialog;
+class QUrl;
 class QPrinter;
 class QWidget;
 class TPartForm;
@@ -37,6 +38,15 @@ class Prompts {
   // A Yes/No/Cancel confirmation ("Save changes to project ...?").
   enum class Answer { Yes, No, Cancel };
   virtual Answer ConfirmOrCancel(const QString& text) { return Confirm(text) ? Answer::Yes : Answer::No; }
+
+  // Programs and pages started outside: tests record them instead.
+  // Starts `program` without waiting for it, with an argument list (never
+  // a shell, so spaces and quotes in paths are plain text); false when it
+  // could not be started.
+  virtual bool StartDetached(const QString& program, const QStringList& arguments,
+                             const QString& workDir = QString());
+  // Opens a page or document with the desktop's handler for its kind.
+  virtual bool OpenUrl(const QUrl& url);
   // The printer a printout goes to, its orientation already set: the
   // window's print dialog (a printer or a PDF file); false when cancelled.
   virtual bool ChoosePrinter(QPrinter& printer);

@@ -15,6 +15,7 @@
 #include "app/plot/ChartCommands.h"
 #include "app/plot/DetachedWindows.h"
 #include "app/plot/TPlotForm.h"
+#include "core/session/CrossPlot.h"
 #include "core/util/CheckedFile.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
@@ -37,6 +38,10 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       zoom_ = args[++i].toDouble();
     } else if (args[i] == "--dialog" && i + 1 < args.size()) {
       dialog_ = args[++i];
+    } else if (args[i] == "--cross" && hasValue) {
+      cross_ = args[++i];
+    } else if (args[i] == "--against" && hasValue) {
+      against_ = args[++i];
     } else if (args[i] == "--marker" && i + 1 < args.size()) {
       marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
@@ -50,7 +55,9 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
 }
 
 void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
-  const QPixmap picture = wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : form->grab();
+  const QPixmap picture = subject_             ? subject_->grab()
+                          : wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                        : form->grab();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -100,10 +107,24 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       c.Model().MarkerAtText(marker_.toStdString(), change);
       c.Publish(change);
     }
+    if (!cross_.isEmpty() && c.Windows() && c.Model().Session()) {
+      const trendix::SessionData& s = *c.Model().Session();
+      int choice = 0;
+      for (int i = 0; i < s.ListCount(); ++i)
+        if (QString::fromStdString(s.Cat1.ParName[size_t(s.Maps.ListPar1[size_t(i)])]) == against_) choice = i + 1;
+      const int row = c.Model().RowOfName(cross_.toStdString());
+      if (row >= 0)
+        subject_ = c.Windows()->Open(DetachedKind::Plot, trendix::CrossPlot(s, c.Model().ColumnOfRow(row), choice,
+                                                                            c.Model().options.AxisDivisions));
+    }
     QTimer::singleShot(900, this, [this, f] { Save(f, !marker_.isEmpty() || !dialog_.isEmpty()); });
     if (!dialog_.isEmpty()) {
       QTimer::singleShot(200, this, [this, f] {
         ChartCommands& cmds = f->ChartCmds();
+        if (dialog_ == "about") {
+          QTimer::singleShot(100, this, [this] { subject_ = QApplication::activeModalWidget(); });
+          if (QAction* about = f->Context().Action("About1")) about->trigger();
+        }
         if (dialog_ == "axis") cmds.AxisDialog(false);
         if (dialog_ == "legend") cmds.LegendDialog();
         if (dialog_ == "line") {

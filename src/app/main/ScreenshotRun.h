@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -17,7 +18,9 @@ class ScreenshotRun : public QObject {
   // that per cent), --marker T (the marker at time T with the value list; the
   // picture is then of the whole screen) and --dialog NAME (axis, legend or
   // line: that dialog open; detached: the first curve in a detached plot
-  // window with its popup open; the whole screen) from the arguments.
+  // window with its popup open; the whole screen; about: the About box
+  // alone), --cross NAME [--against NAME] (that parameter against another
+  // or "Tau" in a plot window, the picture of that window) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
@@ -36,4 +39,6 @@ class ScreenshotRun : public QObject {
   double zoom_ = 0;
   QString marker_;
   QString dialog_;
+  QString cross_, against_ = QStringLiteral("Tau");
+  QPointer<QWidget> subject_;  // pictured instead of the window when set
 };

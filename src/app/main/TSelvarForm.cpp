@@ -39,6 +39,7 @@
 #include "app/plot/CurveCommands.h"
 #include "app/output/ProjectCommands.h"
 #include "app/output/SettingsCommands.h"
+#include "app/output/ToolCommands.h"
 #include "app/plot/ParameterPanel.h"
 
 using namespace trendix;
@@ -99,6 +100,8 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
   new ScriptCommands(*context_, *saveFlow, this);  // Export to Python, Prepare GRF...
+  // Help, About and the programs started outside (after "Options...", which "Run" may open).
+  new ToolCommands(*context_, this);
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   setMinimumSize(846, 590);

@@ -6,9 +6,12 @@
 #include <QMenu>
 
 #include "app/main/AppContext.h"
+#include "app/analysis/TParForm.h"
 #include "app/analysis/TScaleForm.h"
+#include "app/plot/DetachedWindows.h"
 #include "app/main/Prompts.h"
 #include "app/plot/ParameterPanel.h"
+#include "core/session/CrossPlot.h"
 #include "core/session/DataExport.h"
 
 using namespace trendix;
@@ -26,9 +29,6 @@ ListPopup::ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent
   scale_ = add("ScalePar", "A*Par+B");
   function_ = add("FunctionPar", "F(Par)");
   lineProps_ = add("LineProp", "Line Properties");
-  // Its window comes with the cross plot; until it is there the item stays
-  // out of sight rather than doing nothing.
-  function_->setVisible(false);
   // The line dialog of the curve under the mouse, as from the value list.
   connect(lineProps_, &QAction::triggered, this, [this] {
     const ViewModel& m = c_.Model();
@@ -36,6 +36,7 @@ ListPopup::ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent
     if (QAction* line = c_.Action("LineProperties1")) line->trigger();
   });
   connect(scale_, &QAction::triggered, this, &ListPopup::CoefClick);
+  connect(function_, &QAction::triggered, this, &ListPopup::FuncClick);
   QAction* key = add("KeyNameCopy", "Copy KeyName");
   QAction* data = add("CopyData", "Copy Data to Buffer");
   QAction* tau = add("CopyTau", "Copy Tau to Buffer");
@@ -64,6 +65,29 @@ void ListPopup::CoefClick() {
   scaleForm_->SetPair(sc.amp, sc.base);
   if (!c_.Ask().RunDialog(*scaleForm_)) return;
   c_.Publish(m.SetScale(row, scaleForm_->Amp(), scaleForm_->Base()));
+}
+
+void ListPopup::FuncClick() {
+  ViewModel& m = c_.Model();
+  const int row = m.curves.MouseRow;
+  const SessionData* s = m.Session();
+  if (c_.Busy() || row < 0 || !s || s->CompareMode || row >= m.RowCount() || !c_.Windows()) return;
+  if (!parForm_) parForm_ = new TParForm(c_.DialogParent());
+  QStringList names;
+  names.reserve(s->ListCount());
+  for (int i = 0; i < s->ListCount(); ++i)
+    names << QString::fromStdString(s->Cat1.ParName[static_cast<size_t>(s->Maps.ListPar1[static_cast<size_t>(i)])]);
+  parForm_->SetNames(names);
+  // Escape and the title bar's close button both cancel: no window.
+  if (!c_.Ask().RunDialog(*parForm_) || parForm_->Choice() < 0) return;
+  DetachedPlot plot;
+  try {
+    plot = CrossPlot(*s, m.ColumnOfRow(row), parForm_->Choice(), m.options.AxisDivisions);
+  } catch (const std::exception& e) {
+    c_.Ask().Message(QString::fromStdString(e.what()));
+    return;
+  }
+  c_.Windows()->Open(DetachedKind::Plot, std::move(plot));
 }
 
 void ListPopup::KeyNameCopyClick() {

@@ -7,10 +7,11 @@ class ParameterPanel;
 class QAction;
 class QMenu;
 
-// The popup menu of the parameter list: "A*Par+B", "F(Par)" (hidden until
-// its window exists), "Line Properties", "Copy KeyName", "Copy Data to
-// Buffer" and "Copy Tau to Buffer". It acts on the row under the last
+// The popup menu of the parameter list: "A*Par+B", "F(Par)", "Line
+// Properties", "Copy KeyName", "Copy Data to Buffer" and "Copy Tau to
+// Buffer". It acts on the row under the last
 // mouse press (MouseRow); in compare mode the list has no popup.
+class TParForm;
 class TScaleForm;
 
 class ListPopup : public QObject {
@@ -24,6 +25,9 @@ class ListPopup : public QObject {
 
   // "A*Par+B" on the row under the mouse.
   void CoefClick();
+  // "F(Par)": the row's parameter against time or another parameter, in a
+  // window "Plot" + n of its own.
+  void FuncClick();
   void KeyNameCopyClick();
   void CopyDataClick() { CopyDataToClipboard(true); }
   void CopyTauClick() { CopyDataToClipboard(false); }
@@ -38,4 +42,5 @@ class ListPopup : public QObject {
   QAction* function_ = nullptr;
   QAction* lineProps_ = nullptr;
   TScaleForm* scaleForm_ = nullptr;
+  TParForm* parForm_ = nullptr;
 };

@@ -258,7 +258,17 @@ void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   line->removeFromLegend();
   points->setVisible(true);
   line->setVisible(true);
-  SetSeriesPoints(0, p.x0, p.y0);
+  if (p.drawOrder.empty()) {
+    SetSeriesPoints(0, p.x0, p.y0);
+  } else {
+    // A parameter against another: the points by ascending X, straight
+    // into the chart's own buffer.
+    if (!envelopes_.empty()) envelopes_[0].reset();
+    QVector<QCPGraphData> data;
+    data.reserve(static_cast<qsizetype>(p.drawOrder.size()));
+    for (size_t k : p.drawOrder) data.append(QCPGraphData(p.x0[k], p.y0[k]));
+    points->data()->set(data, true);
+  }
   SetSeriesPoints(1, p.x1, p.y1);
   plot_->legend->setVisible(false);
   QCPAxis* x = plot_->xAxis;

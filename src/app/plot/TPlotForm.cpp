@@ -141,8 +141,11 @@ void TPlotForm::UndoZoom() {
 }
 
 void TPlotForm::ShowPointHint(int index, QPoint at) {
-  if (index < 0 || static_cast<size_t>(index) >= plot_.tt.size()) return;
-  hint_->setText(QString::fromStdString(FormatValueRound(plot_.tt[static_cast<size_t>(index)])));
+  if (index < 0) return;
+  // The chart draws a cross plot by ascending X: back to the point's time.
+  const size_t k = plot_.PointOfDrawn(static_cast<size_t>(index));
+  if (k >= plot_.tt.size()) return;
+  hint_->setText(QString::fromStdString(FormatValueRound(plot_.tt[k])));
   hint_->setGeometry(at.x() - 50, at.y() - 25, 100, 20);
   hint_->show();
   hint_->raise();

@@ -1,6 +1,9 @@
 #include "core/session/DetachedPlot.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
@@ -62,6 +65,53 @@ void DetachedPlot::UndoZoom() {
   xAxis = SetAxisRange(xh + cx, xl - cx, axisDivisions);
   yAxis = SetAxisRange(yh + cy, yl - cy, axisDivisions);
   yLabelSize = 0;
+}
+
+namespace {
+
+// An unsigned key that orders as the value does: -0 as 0, NaN above all.
+uint64_t OrderKey(double v) {
+  if (std::isnan(v)) return UINT64_MAX;
+  if (v == 0) v = 0;
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  return (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+}  // namespace
+
+void DetachedPlot::SortForDrawing() {
+  drawOrder.clear();
+  const size_t n = std::min(x0.size(), y0.size());
+  bool sorted = true;
+  for (size_t k = 1; k < n && sorted; ++k) sorted = !(OrderKey(x0[k]) < OrderKey(x0[k - 1]));
+  if (sorted || n > UINT32_MAX) return;
+  // A stable radix sort, 8 bits a pass (a comparison sort of ten million
+  // points takes seconds); digits every key shares are skipped.
+  constexpr int kBits = 8, kPasses = (64 + kBits - 1) / kBits;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  auto digit = [](uint64_t key, int d) { return static_cast<size_t>((key >> (kBits * d)) & (kBuckets - 1)); };
+  std::vector<uint64_t> key(n), key2(n);
+  std::vector<uint32_t> idx(n), idx2(n);
+  std::vector<size_t> count(kPasses * kBuckets, 0);
+  for (size_t k = 0; k < n; ++k) {
+    key[k] = OrderKey(x0[k]);
+    idx[k] = static_cast<uint32_t>(k);
+    for (int d = 0; d < kPasses; ++d) ++count[static_cast<size_t>(d) * kBuckets + digit(key[k], d)];
+  }
+  for (int d = 0; d < kPasses; ++d) {
+    size_t* c = count.data() + static_cast<size_t>(d) * kBuckets;
+    if (c[digit(key[0], d)] == n) continue;
+    size_t sum = 0;
+    for (size_t b = 0; b < kBuckets; ++b) sum += std::exchange(c[b], sum);
+    for (size_t k = 0; k < n; ++k) {
+      const size_t to = c[digit(key[k], d)]++;
+      key2[to] = key[k];
+      idx2[to] = idx[k];
+    }
+    key.swap(key2);
+    idx.swap(idx2);
+  }
+  drawOrder = std::move(idx);
 }
 
 void DetachedPlot::Zoom(double xMin, double xMax, double yMin, double yMax) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct DetachedPlot {
   std::vector<double> x1, y1;
   AxisRange xAxis, yAxis;
   int axisDivisions = 10;
+  // The order series 0 is drawn in when its X values are not ascending (a
+  // parameter against another): ascending X, ties in point order, as the
+  // chart wants its keys. Empty: the point order.
+  std::vector<uint32_t> drawOrder;
   // What the axis dialog sets beside the limits.
   AxisLook xLook, yLook;
   int xLabelSize = 0, yLabelSize = 0;
@@ -39,6 +44,11 @@ struct DetachedPlot {
   // Both axes over the active series' points, widened by 2.5 % of their
   // span on each side; the Y labels get the room they need.
   void UndoZoom();
+  // Fills drawOrder for points whose X values are not ascending (up to
+  // 2^32 points, more than memory holds as a plot).
+  void SortForDrawing();
+  // The point that drawn point `i` of series 0 stands for.
+  size_t PointOfDrawn(size_t i) const { return i < drawOrder.size() ? drawOrder[i] : i; }
   // A zoom to the given limits (the label formats and increments follow).
   void Zoom(double xMin, double xMax, double yMin, double yMax);
 

@@ -369,8 +369,7 @@ class DataExportTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(dat));
     const int row = w.RowOf("B");
-    // The right button opens the popup at the row; "F(Par)", whose window
-    // is not there yet, stays hidden.
+    // The right button opens the popup at the row.
     const QRect r = w.List()->visualRect(w.Index(row));
     QTest::mousePress(w.List()->viewport(), Qt::RightButton, {}, r.center());
     auto* menu = w.form->findChild<QMenu*>("PopupMenu1");
@@ -378,7 +377,7 @@ class DataExportTest : public QObject {
     QStringList shown;
     for (QAction* a : menu->actions())
       if (a->isVisible()) shown << a->text();
-    QCOMPARE(shown, (QStringList{"A*Par+B", "Line Properties", "Copy KeyName", "Copy Data to Buffer",
+    QCOMPARE(shown, (QStringList{"A*Par+B", "F(Par)", "Line Properties", "Copy KeyName", "Copy Data to Buffer",
                                  "Copy Tau to Buffer"}));
     QVERIFY(!w.Action("LineProp")->isEnabled());  // the row is not ticked
     QVERIFY(!w.Action("ScalePar")->isEnabled());
