@@ -111,7 +111,7 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       const trendix::SessionData& s = *c.Model().Session();
       int choice = 0;
       for (int i = 0; i < s.ListCount(); ++i)
-        if (QString::fromStdString(s.Cat1.ParName[size_t(s.Maps.ListPar1[size_t(i)])]) == against_) choice = i + 1;
+        if (QString::fromStdString(std::string(s.Cat1.ParName[size_t(s.Maps.ListPar1[size_t(i)])])) == against_) choice = i + 1;
       const int row = c.Model().RowOfName(cross_.toStdString());
       if (row >= 0)
         subject_ = c.Windows()->Open(DetachedKind::Plot, trendix::CrossPlot(s, c.Model().ColumnOfRow(row), choice,

@@ -76,7 +76,7 @@ void ListPopup::FuncClick() {
   QStringList names;
   names.reserve(s->ListCount());
   for (int i = 0; i < s->ListCount(); ++i)
-    names << QString::fromStdString(s->Cat1.ParName[static_cast<size_t>(s->Maps.ListPar1[static_cast<size_t>(i)])]);
+    names << QString::fromStdString(std::string(s->Cat1.ParName[static_cast<size_t>(s->Maps.ListPar1[static_cast<size_t>(i)])]));
   parForm_->SetNames(names);
   // Escape and the title bar's close button both cancel: no window.
   if (!c_.Ask().RunDialog(*parForm_) || parForm_->Choice() < 0) return;
