@@ -103,9 +103,10 @@ struct ScriptedPrompts : Prompts {
   QList<Start> started;
   QList<QUrl> openedUrls;
   bool startsSucceed = true;
+  bool realStarts = false;  // hand starts to the real process start
   bool StartDetached(const QString& program, const QStringList& arguments, const QString& workDir) override {
     started.append({program, arguments, workDir});
-    return startsSucceed;
+    return realStarts ? Prompts::StartDetached(program, arguments, workDir) : startsSucceed;
   }
   bool OpenUrl(const QUrl& url) override {
     openedUrls << url;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,9 +33,6 @@ ScriptCommands::ScriptCommands(AppContext& context, SaveFlow& flow, QObject* par
     : QObject(parent), c_(context), flow_(flow) {
   setObjectName("ScriptCommands");
   InitPythonTemplate();
-  startDetached = [](const QString& program, const QStringList& args, const QString& dir) {
-    return QProcess::startDetached(program, args, dir);
-  };
   auto make = [&](const QString& name, const QString& text) {
     auto* a = new QAction(text, this);
     a->setObjectName(name);
@@ -139,7 +135,7 @@ void ScriptCommands::StartPython(const QString& folder, const QString& script, c
     return;
   }
   const QString python = QString::fromStdString(c_.Model().options.PythonExe);
-  if (!startDetached(python, {script, data}, folder)) {
+  if (!c_.Ask().StartDetached(python, {script, data}, folder)) {
     QDir(folder).removeRecursively();
     c_.Ask().Message("The Python interpreter \"" + python +
                      "\" could not be started; the plot files are removed. "

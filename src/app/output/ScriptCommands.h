@@ -30,9 +30,6 @@ class ScriptCommands : public QObject {
   void PyPlotClick();
   void PrepGRFClick();
 
-  // Starts a program detached (no shell): program, arguments, working
-  // folder; false when it could not be started. Tests replace it.
-  std::function<bool(const QString&, const QStringList&, const QString&)> startDetached;
   // Where the Python files go; empty: the system's temporary folder. Tests set it.
   QString tempRoot;
 

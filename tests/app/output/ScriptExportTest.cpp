@@ -23,7 +23,7 @@ namespace {
 double Value(int64_t r, int k) { return k == 0 ? 0.5 * static_cast<double>(r) : -1.0 - static_cast<double>(k * r); }
 constexpr int kRecords = 5;  // times 0 .. 2
 
-// What the program asked to start.
+// What the program asked to start: the window's last recorded start.
 struct Started {
   QString program;
   QStringList args;
@@ -31,16 +31,20 @@ struct Started {
   int count = 0;
 };
 
-// Replaces the process start of the window's script commands.
-ScriptCommands& Scripts(TestWindow& w, const QString& tempRoot, Started& started, bool ok = true) {
+// Points the window's script commands at a temporary root and makes
+// its program starts succeed or fail.
+ScriptCommands& Scripts(TestWindow& w, const QString& tempRoot, bool ok = true) {
   auto* s = w.form->findChild<ScriptCommands*>("ScriptCommands");
   if (!s) qFatal("no ScriptCommands");
   s->tempRoot = tempRoot;
-  s->startDetached = [&started, ok](const QString& program, const QStringList& args, const QString& dir) {
-    started = {program, args, dir, started.count + 1};
-    return ok;
-  };
+  w.prompts->startsSucceed = ok;
   return *s;
+}
+
+Started LastStart(const TestWindow& w) {
+  const auto& all = w.prompts->started;
+  if (all.isEmpty()) return {};
+  return {all.last().program, all.last().arguments, all.last().workDir, int(all.size())};
 }
 
 QStringList Entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
@@ -74,11 +78,11 @@ class ScriptExportTest : public QObject {
     const std::string mark = tmp.Path("MARK");
     w.Model().axes.valueTitle = "\"); import os; os.system(\"touch " + mark + "\") #";
     w.Model().options.PythonExe = "/opt/my python/python3";
-    Started started;
-    Scripts(w, root, started);
+    Scripts(w, root);
     QVERIFY(w.Action("PyPlot")->isEnabled());
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
+    const Started started = LastStart(w);
     QCOMPARE(started.count, 1);
     QCOMPARE(started.program, QString("/opt/my python/python3"));
     QCOMPARE(started.args.size(), 2);
@@ -95,10 +99,10 @@ class ScriptExportTest : public QObject {
     // A second export never shares the first one's files; "SaveData for
     // Grapher" quotes the names.
     w.form->findChild<DataCommands*>()->Settings().CheckGRF = true;
-    Started again;
-    Scripts(w, root, again);
+    Scripts(w, root);
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
+    const Started again = LastStart(w);
     QVERIFY(again.dir != folder);
     QVERIFY(ReadBytes(again.args[1].toStdString()).rfind("    \"Tau\"      \"A\"               \"B\"", 0) == 0);
     QCOMPARE(Entries(root).size(), 2);
@@ -133,10 +137,10 @@ class ScriptExportTest : public QObject {
       form->findChild<QPushButton*>("Button1")->click();
     });
     w.Action("Options1")->trigger();
-    Started started;
-    Scripts(w, root, started, false);
+    Scripts(w, root, false);
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
+    const Started started = LastStart(w);
     QCOMPARE(started.count, 1);
     QCOMPARE(started.program, QString("no-such-python"));
     QCOMPARE(w.messages.size(), 1);
@@ -150,7 +154,8 @@ class ScriptExportTest : public QObject {
     const QString root = QString::fromStdString(tmp.Dir().string());
     TestWindow w;
     QVERIFY(w.Open(file_));
-    w.form->findChild<ScriptCommands*>("ScriptCommands")->tempRoot = root;
+    Scripts(w, root);
+    w.prompts->realStarts = true;
     w.Model().options.PythonExe = tmp.Path("no such python");
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
@@ -164,10 +169,10 @@ class ScriptExportTest : public QObject {
     TempDir tmp;
     TestWindow w;
     QVERIFY(w.Open(file_));
-    Started started;
-    Scripts(w, QString::fromStdString(tmp.Dir().string()), started);
+    Scripts(w, QString::fromStdString(tmp.Dir().string()));
     w.Action("PyPlot")->trigger();
     QVERIFY(w.WaitWork());
+    const Started started = LastStart(w);
     QCOMPARE(ReadBytes(started.args[1].toStdString()).substr(0, 34),
              std::string("    \"Tau\"      \r\n    0.000000\r\n   "));
     const std::string script = ReadBytes(started.args[0].toStdString());
