@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
 
+#include "app/analysis/ConsolePanel.h"
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
@@ -38,6 +40,8 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       zoom_ = args[++i].toDouble();
     } else if (args[i] == "--dialog" && i + 1 < args.size()) {
       dialog_ = args[++i];
+    } else if (args[i] == "--console" && hasValue) {
+      console_ << args[++i];
     } else if (args[i] == "--cross" && hasValue) {
       cross_ = args[++i];
     } else if (args[i] == "--against" && hasValue) {
@@ -106,6 +110,15 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       trendix::ViewChange change;
       c.Model().MarkerAtText(marker_.toStdString(), change);
       c.Publish(change);
+    }
+    // Console lines are typed into the expanded console, each followed by Enter.
+    if (auto* console = f->findChild<ConsolePanel*>("CmdPanel"); console && !console_.isEmpty()) {
+      console->ExpandCmdClick();
+      for (const QString& line : console_) {
+        console->Memo()->moveCursor(QTextCursor::End);
+        console->Memo()->insertPlainText(line);
+        console->Evaluate();
+      }
     }
     if (!cross_.isEmpty() && c.Windows() && c.Model().Session()) {
       const trendix::SessionData& s = *c.Model().Session();

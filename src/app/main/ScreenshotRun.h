@@ -31,7 +31,7 @@ class ScreenshotRun : public QObject {
   void OpenDetached(TSelvarForm* form);
 
   QString file_;
-  QStringList ticks_, actions_;
+  QStringList ticks_, actions_, console_;
   QString find_;
   bool filter_ = false;
   int duringLoadMs_ = -1;
