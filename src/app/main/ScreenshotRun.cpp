@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "app/analysis/TMovieForm.h"
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
@@ -35,6 +36,8 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       zoom_ = args[++i].toDouble();
     } else if (args[i] == "--dialog" && i + 1 < args.size()) {
       dialog_ = args[++i];
+    } else if (args[i] == "--movie" && hasValue) {
+      movieFrames_ = args[++i].toInt();
     } else if (args[i] == "--marker" && i + 1 < args.size()) {
       marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
@@ -47,8 +50,10 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   return rest;
 }
 
-void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
-  const QPixmap picture = wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : form->grab();
+void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen, QWidget* window) {
+  const QPixmap picture = window        ? window->grab()
+                          : wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                        : form->grab();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -97,6 +102,15 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       trendix::ViewChange change;
       c.Model().MarkerAtText(marker_.toStdString(), change);
       c.Publish(change);
+    }
+    if (movieFrames_ >= 0) {
+      if (QAction* a = c.Action("Movie1")) a->trigger();
+      auto* movie = f->findChild<TMovieForm*>("MovieForm");
+      if (movie && movie->isVisible()) {
+        for (int n = 0; n < movieFrames_; ++n) movie->NextBtnClick();
+        QTimer::singleShot(900, this, [this, f, movie] { Save(f, false, movie); });
+        return;
+      }
     }
     QTimer::singleShot(900, this, [this, f] { Save(f, !marker_.isEmpty() || !dialog_.isEmpty()); });
     if (!dialog_.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TSelvarForm;
+class QWidget;
 
 // Documentation pictures: after the command-line load, ticks the named
 // parameters, types into the find field, runs named actions, saves a picture
@@ -16,14 +17,16 @@ class ScreenshotRun : public QObject {
   // --action NAME, --during-load MS, --size WxH, --zoom PERCENT (zoom in by
   // that per cent), --marker T (the marker at time T with the value list; the
   // picture is then of the whole screen) and --dialog NAME (axis, legend or
-  // line: that dialog open, the whole screen) from the arguments.
+  // line: that dialog open, the whole screen) and --movie N (the profile
+  // movie opened and stepped N frames: the picture is of the movie window)
+  // from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
   bool Active() const { return !file_.isEmpty(); }
 
  private:
-  void Save(TSelvarForm* form, bool wholeScreen);
+  void Save(TSelvarForm* form, bool wholeScreen, QWidget* window = nullptr);
 
   QString file_;
   QStringList ticks_, actions_;
@@ -34,4 +37,5 @@ class ScreenshotRun : public QObject {
   double zoom_ = 0;
   QString marker_;
   QString dialog_;
+  int movieFrames_ = -1;
 };

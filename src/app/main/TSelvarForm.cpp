@@ -27,6 +27,7 @@
 #include "app/main/Prompts.h"
 #include "app/main/TaskRunner.h"
 #include "app/analysis/AnalysisCommands.h"
+#include "app/analysis/MovieCommands.h"
 #include "app/output/DataCommands.h"
 #include "app/output/ImageCommands.h"
 #include "app/output/ListPopup.h"
@@ -95,6 +96,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
+  new MovieCommands(*context_, this);  // "Movie..." (Tools)
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   setMinimumSize(846, 590);
