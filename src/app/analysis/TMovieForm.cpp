@@ -189,6 +189,7 @@ void TMovieForm::BuildPopup() {
   saveData_ = add("SaveData1", "Save Data...", &TMovieForm::SaveData1Click);
   savePlot_ = add("SavePlot1", "Save Plot...", &TMovieForm::SavePlot1Click);
   print_ = add("MovPrint", "Print...", &TMovieForm::MovPrintClick);
+  print_->setEnabled(false);  // no printing in this build
   QCustomPlot* plot = chart_->Plot();
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this,

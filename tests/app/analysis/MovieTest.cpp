@@ -47,6 +47,13 @@ std::string MakeProfiles(const test::TempDir& dir, const std::string& name = "pr
   return dir.Path(name);
 }
 
+// The Window menu lists the movie.
+bool WindowItem(TestWindow& w) {
+  for (QAction* a : w.Ctx().Menu("Window")->actions())
+    if (a->text() == "MovieForm") return true;
+  return false;
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -89,7 +96,13 @@ class MovieTest : public QObject {
     test::TempDir dir;
     const std::string file = MakeProfiles(dir);
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(!w.Action("Movie1")->isEnabled());
+    // Read on demand, the values are not held: no movie.
+    w.Model().options.readMode.mode = ReadModeOption::Seek;
+    QVERIFY(w.Open(file));
+    QVERIFY(!w.Action("Movie1")->isEnabled());
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(file));
     QVERIFY(w.Action("Movie1")->isEnabled());
     QVERIFY(w.Compare(file, MakeProfiles(dir, "other.res")));
@@ -102,6 +115,7 @@ class MovieTest : public QObject {
   void MovieOpensStoppedOnTheFirstProfile() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -120,15 +134,16 @@ class MovieTest : public QObject {
     QVERIFY(m.Find<QLineEdit>("Step")->isEnabled());
     QVERIFY(m.Popup("SaveData1")->isEnabled());
     // The Window menu lists the movie while it is open.
-    QVERIFY(w->findChild<QAction*>("Window_MovieForm"));
+    QVERIFY(WindowItem(w));
     m.form->close();
-    QVERIFY(!w->findChild<QAction*>("Window_MovieForm"));
+    QVERIFY(!WindowItem(w));
     QVERIFY(m.form->Movie().MovieValues.empty());
   }
 
   void PlaybackRunsOnTheTimerAndMovesTheMainMarker() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -160,6 +175,7 @@ class MovieTest : public QObject {
   void KeysStepFramesAndToggleThePlayer() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -190,6 +206,7 @@ class MovieTest : public QObject {
   void ANewLoadStopsPlaybackFirstAndPreparesTheNewFile() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     const std::string file = MakeProfiles(dir);
     QVERIFY(w.Open(file));
     Movie m(w);
@@ -197,10 +214,17 @@ class MovieTest : public QObject {
     m.Find<QSpinBox>("Delay")->setValue(250);
     m.Button("PlayBtn")->click();
     QVERIFY(m.form->Movie().Playing);
-    // Releasing the values is what stops it, whoever does it.
-    QSignalSpy releasing(&w.Ctx(), &AppContext::releasing);
+    // Releasing the values is what stops it, whoever does it: by the time
+    // the data goes, the movie has let go of it.
+    int releases = 0;
+    bool heldAtRelease = false;
+    QObject::connect(&w.Ctx(), &AppContext::releasing, m.form, [&] {
+      ++releases;
+      heldAtRelease |= m.form->Movie().Playing || m.form->Movie().Data() != nullptr;
+    });
     QVERIFY(w.Open(file));
-    QVERIFY(!releasing.isEmpty());
+    QVERIFY(releases > 0);
+    QVERIFY(!heldAtRelease);
     QVERIFY(!m.form->findChild<QTimer*>("MovieTimer")->isActive());
     QVERIFY(!m.form->Movie().Playing);
     // Still shown, on the new data, stopped.
@@ -210,13 +234,14 @@ class MovieTest : public QObject {
     // A file without profiles takes the window and its menu item away.
     QVERIFY(w.Open(MakeSignals(dir, "flat.res", {"A"}, [](int64_t r, int) { return double(r); })));
     QVERIFY(!m.form->isVisible());
-    QVERIFY(!w->findChild<QAction*>("Window_MovieForm"));
+    QVERIFY(!WindowItem(w));
     QCOMPARE(m.form->Movie().Data(), nullptr);
   }
 
   void SaveDataWritesTheFrameTableThroughTheSaveFlow() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -247,6 +272,7 @@ class MovieTest : public QObject {
   void SavePlotWritesThePictureStraightIntoTheTarget() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -261,6 +287,7 @@ class MovieTest : public QObject {
   void AxisDialogAppliesOnOkAndCancelChangesNothing() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
@@ -311,6 +338,7 @@ class MovieTest : public QObject {
   void LegendDialogTakesTheRowTextWhileTheTitleIsHidden() {
     test::TempDir dir;
     TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
     QVERIFY(w.Open(MakeProfiles(dir)));
     Movie m(w);
     QVERIFY(m.Open());
