@@ -240,6 +240,7 @@ void TMovieForm::Reload() {
     close();
     return;
   }
+  if (movie_.Data() == s) return;  // opened on this load already
   movie_.Attach(s);
   FillList();
   MoviePrepare(0);

@@ -37,7 +37,10 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
     } else if (args[i] == "--dialog" && i + 1 < args.size()) {
       dialog_ = args[++i];
     } else if (args[i] == "--movie" && hasValue) {
-      movieFrames_ = args[++i].toInt();
+      // N or N,ROW: N frames of the profile in list row ROW.
+      const QStringList parts = args[++i].split(',');
+      movieFrames_ = parts[0].toInt();
+      movieRow_ = parts.size() > 1 ? parts[1].toInt() : 0;
     } else if (args[i] == "--marker" && i + 1 < args.size()) {
       marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
@@ -71,6 +74,8 @@ void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen, QWidget* window) {
 void ScreenshotRun::Attach(TSelvarForm& form) {
   if (file_.isEmpty()) return;
   if (size_.isValid()) form.resize(size_);
+  // The movie plays values held in memory.
+  if (movieFrames_ >= 0) form.Context().Options().readMode.mode = trendix::ReadModeOption::Total;
   TSelvarForm* f = &form;
   if (duringLoadMs_ >= 0) {
     connect(&form.Context(), &AppContext::busyChanged, this, [this, f](bool busy) {
@@ -107,6 +112,7 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       if (QAction* a = c.Action("Movie1")) a->trigger();
       auto* movie = f->findChild<TMovieForm*>("MovieForm");
       if (movie && movie->isVisible()) {
+        if (movieRow_ > 0) movie->MoviePrepare(movieRow_);
         for (int n = 0; n < movieFrames_; ++n) movie->NextBtnClick();
         QTimer::singleShot(900, this, [this, f, movie] { Save(f, false, movie); });
         return;

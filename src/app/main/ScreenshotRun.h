@@ -17,8 +17,9 @@ class ScreenshotRun : public QObject {
   // --action NAME, --during-load MS, --size WxH, --zoom PERCENT (zoom in by
   // that per cent), --marker T (the marker at time T with the value list; the
   // picture is then of the whole screen) and --dialog NAME (axis, legend or
-  // line: that dialog open, the whole screen) and --movie N (the profile
-  // movie opened and stepped N frames: the picture is of the movie window)
+  // line: that dialog open, the whole screen) and --movie N[,ROW] (the
+  // profile movie opened on list row ROW and stepped N frames: the picture
+  // is of the movie window)
   // from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
@@ -38,4 +39,5 @@ class ScreenshotRun : public QObject {
   QString marker_;
   QString dialog_;
   int movieFrames_ = -1;
+  int movieRow_ = 0;
 };
