@@ -70,7 +70,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Action("Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
     QStringList tools;
     for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
-    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS...", "Save all plots...", "Copy to Clipboard"}));
+    QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS...", "Save all plots...", "Copy to Clipboard",
+                                 "Movie..."}));
     for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference", "Saveplot1",
                              "PlotAll1"})
       QVERIFY2(!w.Action(name)->isEnabled(), name);
