@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -92,6 +93,17 @@ struct ScriptedPrompts : Prompts {
     return yes;
   }
   void Inform(const QString& text) override { informs << text; }
+  // The printer: a PDF file when `printFile` is set, else cancelled.
+  // Records the orientation each print asked for.
+  QString printFile;
+  QList<QPageLayout::Orientation> printOrientations;
+  bool ChoosePrinter(QPrinter& printer) override {
+    printOrientations << printer.pageLayout().orientation();
+    if (printFile.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFile);
+    return true;
+  }
   bool RunDialog(QDialog& dialog) override {
     dialogsShown << dialog.objectName();
     dialog.setResult(QDialog::Rejected);

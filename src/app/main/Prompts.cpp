@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "app/main/TPartForm.h"
 
@@ -13,6 +15,8 @@ QString Prompts::SaveFileName(const QString&, const QString&, const QString&, co
 }
 
 bool Prompts::Confirm(const QString&) { return false; }
+
+bool Prompts::ChoosePrinter(QPrinter&) { return false; }
 
 bool Prompts::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
@@ -96,4 +100,12 @@ Prompts::Answer DialogPrompts::ConfirmOrCancel(const QString& text) {
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
   }
+}
+
+bool DialogPrompts::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent_);
+  dialog.setWindowTitle("Print");
+  // One page, the whole chart: nothing to choose but the printer and its page.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  return dialog.exec() == QDialog::Accepted;
 }

@@ -5,6 +5,7 @@
 #include "core/results/ReadMode.h"
 
 class QDialog;
+class QPrinter;
 class QWidget;
 class TPartForm;
 
@@ -36,6 +37,9 @@ class Prompts {
   // A Yes/No/Cancel confirmation ("Save changes to project ...?").
   enum class Answer { Yes, No, Cancel };
   virtual Answer ConfirmOrCancel(const QString& text) { return Confirm(text) ? Answer::Yes : Answer::No; }
+  // The printer a printout goes to, its orientation already set: the
+  // window's print dialog (a printer or a PDF file); false when cancelled.
+  virtual bool ChoosePrinter(QPrinter& printer);
 };
 
 // The dialogs of the window.
@@ -51,6 +55,7 @@ class DialogPrompts : public Prompts {
   bool Confirm(const QString& text) override;
   void Inform(const QString& text) override;
   Answer ConfirmOrCancel(const QString& text) override;
+  bool ChoosePrinter(QPrinter& printer) override;
 
  private:
   QWidget* parent_;

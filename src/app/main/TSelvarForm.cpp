@@ -31,6 +31,7 @@
 #include "app/output/DataCommands.h"
 #include "app/output/ImageCommands.h"
 #include "app/output/ListPopup.h"
+#include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
@@ -91,6 +92,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   new DataCommands(*context_, *saveFlow, this);
   new AnalysisCommands(*context_, this);
   new ImageCommands(*context_, *saveFlow, *chart_, this);
+  new PrintCommands(*context_, *chart_, this);
   new ListPopup(*context_, *panel_, this);
   // Projects save through the flow; settings come with "Options..." and "Defauts...".
   projects_ = new ProjectCommands(*context_, *files_, this);
