@@ -23,6 +23,7 @@
 
 #include "app/analysis/TMovieForm.h"
 #include "app/main/AppContext.h"
+#include "app/plot/ChartView.h"
 #include "app/main/FileCommands.h"
 #include "app/main/Prompts.h"
 #include "app/main/TSelvarForm.h"

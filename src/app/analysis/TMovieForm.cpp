@@ -22,6 +22,7 @@
 #include "app/analysis/TMovLegForm.h"
 #include "app/main/AppContext.h"
 #include "app/main/Prompts.h"
+#include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
 #include "app/plot/ChartImage.h"
 #include "app/plot/ChartView.h"
@@ -189,7 +190,6 @@ void TMovieForm::BuildPopup() {
   saveData_ = add("SaveData1", "Save Data...", &TMovieForm::SaveData1Click);
   savePlot_ = add("SavePlot1", "Save Plot...", &TMovieForm::SavePlot1Click);
   print_ = add("MovPrint", "Print...", &TMovieForm::MovPrintClick);
-  print_->setEnabled(false);  // no printing in this build
   QCustomPlot* plot = chart_->Plot();
   plot->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(plot, &QWidget::customContextMenuRequested, this,
@@ -455,7 +455,7 @@ void TMovieForm::WritePlot(const SaveTarget& target) {
   }
 }
 
-void TMovieForm::MovPrintClick() {}
+void TMovieForm::MovPrintClick() { PrintChart(c_, *chart_, this); }
 
 // --- window life and keys ---
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -282,6 +283,31 @@ class MovieTest : public QObject {
     QVERIFY(png.size() > 8);
     QCOMPARE(png.substr(1, 3), std::string("PNG"));
     QCOMPARE(dir.Files().size(), size_t{2});  // the data file and the picture: no scratch files
+  }
+
+  void PrintPutsTheFrameOnOnePage() {
+    test::TempDir dir;
+    TestWindow w;
+    w.Model().options.readMode.mode = ReadModeOption::Total;
+    QVERIFY(w.Open(MakeProfiles(dir)));
+    Movie m(w);
+    QVERIFY(m.Open());
+    m.Button("NextBtn")->click();
+    const QSize size = m.form->size();
+    const QString pdf = QString::fromStdString(dir.Path("frame.pdf"));
+    w.prompts->printFile = pdf;
+    w.prompts->dialogScripts.push_back([](QDialog& d) {
+      QCOMPARE(d.windowTitle(), QString("Printer Settings"));
+      d.findChild<QRadioButton*>("OrientAlbum")->click();
+      d.findChild<QPushButton*>("Button1")->click();
+    });
+    m.Popup("MovPrint")->trigger();
+    QCOMPARE(w.prompts->printOrientations, QList<QPageLayout::Orientation>{QPageLayout::Landscape});
+    const std::string bytes = ReadText(pdf.toStdString());
+    QVERIFY(bytes.rfind("%PDF", 0) == 0);
+    QVERIFY(bytes.find("/Count 1") != std::string::npos);
+    QCOMPARE(m.form->size(), size);  // no window resized for the printout
+    QVERIFY(w.messages.isEmpty());
   }
 
   void AxisDialogAppliesOnOkAndCancelChangesNothing() {
