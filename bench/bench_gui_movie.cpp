@@ -85,6 +85,7 @@ struct MovieSetup {
   explicit MovieSetup(int cells) {
     form.resize(1230, 800);
     form.show();
+    form.Context().Options().readMode.mode = ReadModeOption::Total;  // the movie plays held values
     form.Files().StartWithArguments({QString::fromStdString(EnsureProfileFile(cells))});
     if (!WaitForLoad(form)) return;
     form.Context().Action("Movie1")->trigger();
@@ -104,7 +105,6 @@ void BM_MovieFrame(benchmark::State& state) {
     return;
   }
   s.movie->findChild<QSpinBox*>("Delay")->setValue(250);
-  QCustomPlot* plot = s.movie->Chart()->Plot();
   for (auto _ : state) {
     if (!s.movie->Movie().Playing) {
       state.PauseTiming();
@@ -113,8 +113,9 @@ void BM_MovieFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     s.movie->PlayFrame();
-    plot->replot(QCustomPlot::rpImmediateRefresh);
-    QCoreApplication::processEvents();  // the main window's marker and chart
+    // The queued replots of the movie chart and the main window's chart
+    // (the marker), as the event loop runs them between frames.
+    QCoreApplication::processEvents();
   }
   state.counters["cells"] = cells;
 }
@@ -140,7 +141,7 @@ void BM_MoviePlayThrough(benchmark::State& state) {
 BENCHMARK(BM_MoviePlayThrough)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The floor: a bare QCustomPlot of the same size drawing the same number of
-// red points, new values every frame.
+// red points in the same style, new values every frame.
 void BM_FloorScatterReplot(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
   QCustomPlot plot;
@@ -149,6 +150,7 @@ void BM_FloorScatterReplot(benchmark::State& state) {
   QCPGraph* g = plot.addGraph();
   g->setLineStyle(QCPGraph::lsNone);
   g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(Qt::red), QBrush(Qt::red), 5));
+  g->setAntialiasedScatters(false);  // as the movie draws them
   plot.xAxis->setRange(0, cells);
   plot.yAxis->setRange(240, 360);
   int frame = 0;

@@ -87,6 +87,7 @@ void TMovieForm::BuildLayout() {
   series->setLineStyle(QCPGraph::lsNone);
   series->setPen(QPen(Qt::red));
   series->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(Qt::red), QBrush(Qt::red), 5));
+  series->setAntialiasedScatters(false);  // thousands of points per frame
   series->addToLegend();
   plot->legend->setIconSize(0, 0);  // the legend row shows only the text
   plot->legend->setIconTextPadding(0);
