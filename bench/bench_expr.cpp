@@ -33,7 +33,7 @@ class MemoryParameters : public TParameterSource {
   }
   int32_t ListCount() const override { return 3; }
   int32_t SortOrder(int32_t k) const override { return k; }
-  const std::string& ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
+  std::string_view ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
   int64_t TimeCount() const override { return kPoints; }
   double Value(int32_t c, int64_t k) override { return values_[static_cast<size_t>(k * 3 + c)]; }
 
@@ -105,8 +105,10 @@ void SeriesSeekMode(benchmark::State& state) {
   IntArray order(names.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return names[a] < names[b]; });
+  TextList nameList;
+  for (const std::string& n : names) nameList.push_back(n);
   for (auto _ : state) {
-    TLoadedParameters params(f, names, order, static_cast<int32_t>(names.size()));
+    TLoadedParameters params(f, nameList, order, static_cast<int32_t>(names.size()));
     TExpressionEvaluator ev(&params);
     ReArray v = ev.EvaluateSeries(kText);
     benchmark::DoNotOptimize(v.data());

@@ -1,5 +1,6 @@
 // Text tables: export of a Selvar file as the single-file table (values in
-// memory, and seek mode streaming the file) and ReadTextData of that table.
+// memory, and seek mode streaming the file), ReadTextData of that table, and
+// the Grapher data files of every parameter ("Prepare GRF...", seek mode).
 //
 //   bench_tables [--benchmark_filter=...]
 //
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "core/output/FileExport.h"
+#include "core/output/GrapherScript.h"
 #include "core/results/Catalogue.h"
 #include "core/results/LoadLog.h"
 #include "core/results/ResultLoader.h"
@@ -82,7 +84,7 @@ Opened Open(bool seek) {
   const Catalogue cat = BuildCatalogue(false, o.file);
   for (int c = 0; c < cat.ParCount; ++c) {
     o.request.columns.push_back(c);
-    o.request.spec.names.push_back(cat.ParName[static_cast<size_t>(c)]);
+    o.request.spec.names.emplace_back(cat.ParName[static_cast<size_t>(c)]);
   }
   return o;
 }
@@ -117,10 +119,30 @@ void BM_ReadTextData(benchmark::State& state) {
   state.counters["table_MB"] = static_cast<double>(size) / 1e6;
 }
 
+// "Prepare GRF..." with every parameter drawn, in seek mode: one data file
+// per column, all filled from one streamed pass over the file.
+void BM_GrapherSeekMode(benchmark::State& state) {
+  const Opened o = Open(true);
+  std::vector<GrapherCurve> curves;
+  for (size_t c = 0; c < o.request.columns.size(); ++c) {
+    const std::string path = (TheFiles().dir / ("grf_" + std::to_string(c) + ".dat")).string();
+    curves.push_back({o.request.spec.names[c], path, o.request.spec.names[c]});
+  }
+  const double cpu0 = ProcessCpuSeconds();
+  for (auto _ : state)
+    WriteGrapherDataFiles(curves, o.file.Time, FileColumnSource(o.file, o.request.columns), {});
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
+  int64_t size = 0;
+  for (const GrapherCurve& c : curves) size += static_cast<int64_t>(std::filesystem::file_size(c.dataPath));
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["files_MB"] = static_cast<double>(size) / 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportFromMemory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ExportSeekMode)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadTextData)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_GrapherSeekMode)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ class Params : public TParameterSource {
  public:
   int32_t ListCount() const override { return static_cast<int32_t>(names_.size()); }
   int32_t SortOrder(int32_t k) const override { return k; }
-  const std::string& ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
+  std::string_view ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
   int64_t TimeCount() const override { return 4; }
   double Value(int32_t c, int64_t k) override {
     const double v[4][5] = {{1, 0, -2.5, 1e308, NAN}, {2, 1e-300, 0, -1e308, 1},

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/results/Catalogue.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Catalogue cb = BuildCatalogue(false, b);
     if (cb.ParCount != c.ParCount) __builtin_trap();
     // The converted names are unique.
-    std::unordered_set<std::string> names(cb.ParName.begin(), cb.ParName.end());
+    std::unordered_set<std::string_view> names(cb.ParName.begin(), cb.ParName.end());
     if (names.size() != cb.ParName.size()) __builtin_trap();
     std::remove(bin.c_str());
   }

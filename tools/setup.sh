@@ -11,6 +11,7 @@ packages=(
   parallel                           # GNU parallel: the campaign shard test runs shards through it
   fonts-dejavu-core xvfb xauth       # fonts for rendering; a virtual display for screenshots
   desktop-file-utils libxml2-utils   # checks of the installed desktop entry and file types
+  python3-matplotlib                 # tests of the Python export (and the plots of "Export to Python")
 )
 missing=()
 for p in "${packages[@]}"; do

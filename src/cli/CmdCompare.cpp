@@ -28,7 +28,7 @@ const char* Verdict(int32_t flag) {
   return flag == 0 ? "FAIL (peak difference)" : "FAIL (RMS/FFT)";
 }
 
-std::string Pad(const std::string& s, size_t width) { return s + std::string(width > s.size() ? width - s.size() : 0, ' '); }
+std::string Pad(std::string_view s, size_t width) { return std::string(s) + std::string(width > s.size() ? width - s.size() : 0, ' '); }
 
 }  // namespace
 

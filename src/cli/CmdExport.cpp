@@ -31,7 +31,7 @@ int RunExport(const Args& args) {
       req.columns.push_back(found);
     }
   }
-  for (int col : req.columns) req.spec.names.push_back(cat.ParName[static_cast<size_t>(col)]);
+  for (int col : req.columns) req.spec.names.emplace_back(cat.ParName[static_cast<size_t>(col)]);
   req.spec.grapher = a.Flag("--grapher");
   req.spec.tauShiftOn = a.Has("--shift");
   req.spec.tauShift = a.Real("--shift", 0.0);

@@ -48,7 +48,7 @@ int RunRanges(const Args& args) {
   const bool json = a.Flag("--json");
   if (json) std::cout << "[";
   for (int col = 0; col < cat.ParCount; ++col) {
-    const std::string& name = cat.ParName[static_cast<size_t>(col)];
+    const std::string_view name = cat.ParName[static_cast<size_t>(col)];
     if (json) {
       std::cout << (col ? ",\n " : "") << "{\"column\": " << col << ", \"name\": " << JsonString(name)
                 << ", \"min\": " << JsonNumber(f.ParMin[col]) << ", \"top\": " << JsonNumber(f.ParMax[col]) << "}";

@@ -195,7 +195,7 @@ inline int TestWindow::Slot(const QString& name) const {
   const trendix::SessionData* s = Model().Session();
   for (size_t slot = 1; slot < s->List.SlotPar.size(); ++slot) {
     const int c = s->List.SlotPar[slot];
-    if (c >= 0 && QString::fromStdString(s->Cat1.ParName[static_cast<size_t>(c)]) == name)
+    if (c >= 0 && QString::fromStdString(std::string(s->Cat1.ParName[static_cast<size_t>(c)])) == name)
       return static_cast<int>(slot);
   }
   return -1;

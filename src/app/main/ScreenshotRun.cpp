@@ -14,6 +14,8 @@
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
+#include "app/plot/DetachedWindows.h"
+#include "app/plot/TPlotForm.h"
 #include "core/util/CheckedFile.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
@@ -128,7 +130,26 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
           f->Context().Model().curves.MouseRow = f->Context().Model().curves.ClickRow;
           cmds.LineProperties();
         }
+        if (dialog_ == "detached") OpenDetached(f);
       });
     }
   });
+}
+
+void ScreenshotRun::OpenDetached(TSelvarForm* f) {
+  // The first drawn curve over time in a window of its own, its popup open.
+  AppContext& c = f->Context();
+  const trendix::ViewModel& m = c.Model();
+  if (m.curves.CurveCount <= 0 || !c.Windows()) return;
+  const trendix::CurvePoints& p = m.Points(1);
+  trendix::DetachedPlot plot;
+  plot.varn1 = plot.vart1 = plot.yTitle = m.SeriesName(1);
+  plot.varn2 = plot.vart2 = "Tau";
+  plot.tt = m.TimeOf(p.file);
+  plot.x0 = p.x.empty() ? plot.tt : p.x;
+  plot.y0 = p.y;
+  plot.UndoZoom();
+  TPlotForm* form = c.Windows()->Open(DetachedKind::Plot, plot);
+  form->move(f->geometry().topLeft() + QPoint(f->width() - 640, f->height() - 460));
+  QTimer::singleShot(300, form, [form] { form->Popup()->popup(form->Chart()->Plot()->mapToGlobal(QPoint(380, 180))); });
 }

@@ -17,10 +17,10 @@ class ScreenshotRun : public QObject {
   // --action NAME, --during-load MS, --size WxH, --zoom PERCENT (zoom in by
   // that per cent), --marker T (the marker at time T with the value list; the
   // picture is then of the whole screen) and --dialog NAME (axis, legend or
-  // line: that dialog open, the whole screen) and --movie N[,ROW] (the
+  // line: that dialog open; detached: the first curve in a detached plot
+  // window with its popup open; the whole screen) and --movie N[,ROW] (the
   // profile movie opened on list row ROW and stepped N frames: the picture
-  // is of the movie window)
-  // from the arguments.
+  // is of the movie window) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
@@ -28,6 +28,7 @@ class ScreenshotRun : public QObject {
 
  private:
   void Save(TSelvarForm* form, bool wholeScreen, QWidget* window = nullptr);
+  void OpenDetached(TSelvarForm* form);
 
   QString file_;
   QStringList ticks_, actions_;

@@ -33,6 +33,7 @@
 #include "app/output/ListPopup.h"
 #include "app/output/PrintCommands.h"
 #include "app/output/SaveFlow.h"
+#include "app/output/ScriptCommands.h"
 #include "app/plot/ChartCommands.h"
 #include "app/plot/ChartView.h"
 #include "app/plot/TValForm.h"
@@ -76,7 +77,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   BuildLayout();
   BuildMenus();
   follow_ = new FollowCommands(*context_, *files_, this);
-  windows_ = new DetachedWindows(windowMenu_, this, this);
+  windows_ = new DetachedWindows(*context_, windowMenu_, this, this);
   context_->SetWindows(windows_);
   cmdPanel_->markerIndex = [this] { return context_->Model().marker.pos.idx1; };
   context_->collapseConsole = [this] { cmdPanel_->Collapse(); };
@@ -99,6 +100,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
   new MovieCommands(*context_, this);  // "Movie..." (Tools)
+  new ScriptCommands(*context_, *saveFlow, this);  // Export to Python, Prepare GRF...
   setAcceptDrops(true);
   setWindowTitle(BaseTitle());
   setMinimumSize(846, 590);

@@ -75,7 +75,7 @@ void DataCommands::Savedata1Click() {
     const std::vector<int> drawn = PlottedColumns(m);
     col = drawn.empty() ? -1 : drawn.front();
   }
-  const QString stem = col >= 0 ? QString::fromStdString(s.Cat1.ParStem[static_cast<size_t>(col)]) : QString();
+  const QString stem = col >= 0 ? QString::fromStdString(std::string(s.Cat1.ParStem[static_cast<size_t>(col)])) : QString();
   flow_.Run(SaveMode::D, stem);
 }
 
@@ -83,7 +83,7 @@ void DataCommands::DataAll1Click() {
   if (!c_.Commands().SaveAllData) return;
   const SessionData& s = *c_.Model().Session();
   if (!c_.Ask().Confirm(QString("Do you really want to save all %1 data parameters?").arg(s.ListCount()))) return;
-  const QString stem = s.ListCount() > 0 ? QString::fromStdString(s.Cat1.ParStem[static_cast<size_t>(s.Maps.NativePar1[0])])
+  const QString stem = s.ListCount() > 0 ? QString::fromStdString(std::string(s.Cat1.ParStem[static_cast<size_t>(s.Maps.NativePar1[0])]))
                                          : QString();
   flow_.Run(SaveMode::AD, stem);
 }
@@ -130,9 +130,9 @@ void DataCommands::WriteAllData(const SaveTarget& target) {
   // Two rows whose stems give one name keep both tables, and the log says so.
   for (int q = 0; q < s.ListCount(); ++q) {
     const size_t c1 = static_cast<size_t>(s.Maps.ListPar1[q]);
-    const std::string wanted = s.Cat1.ParStem[c1] + target.Extension;
+    const std::string wanted = std::string(s.Cat1.ParStem[c1]) + target.Extension;
     if (names->names[static_cast<size_t>(q)] != wanted)
-      c_.AppendLog(QString::fromStdString(">> " + s.Cat1.ParName[c1] + ": " + wanted + " is taken, saved as " +
+      c_.AppendLog(QString::fromStdString(">> " + std::string(s.Cat1.ParName[c1]) + ": " + wanted + " is taken, saved as " +
                                           names->names[static_cast<size_t>(q)]));
   }
   LoadedFile* f1 = &s.File1;

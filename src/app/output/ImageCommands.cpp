@@ -75,7 +75,7 @@ void ImageCommands::Saveplot1Click() {
   if (!c_.Commands().PlotCommands) return;
   const ViewModel& m = c_.Model();
   const int col = m.ColumnOfRow(m.curves.ClickRow);
-  const QString stem = col >= 0 ? QString::fromStdString(m.Session()->Cat1.ParStem[static_cast<size_t>(col)]) : "";
+  const QString stem = col >= 0 ? QString::fromStdString(std::string(m.Session()->Cat1.ParStem[static_cast<size_t>(col)])) : "";
   flow_.Run(SaveMode::G, stem);
 }
 
@@ -84,7 +84,7 @@ void ImageCommands::PlotAll1Click() {
   const SessionData& s = *c_.Model().Session();
   if (!c_.Ask().Confirm(QString("Do you really want to save all %1 plots?").arg(s.ListCount()))) return;
   const QString stem =
-      s.ListCount() > 0 ? QString::fromStdString(s.Cat1.ParStem[static_cast<size_t>(s.Maps.NativePar1[0])]) : "";
+      s.ListCount() > 0 ? QString::fromStdString(std::string(s.Cat1.ParStem[static_cast<size_t>(s.Maps.NativePar1[0])])) : "";
   flow_.Run(SaveMode::AG, stem);
 }
 
@@ -120,7 +120,7 @@ void ImageCommands::WriteAllPlots(const SaveTarget& target) {
     c_.Publish(change);
     chart_.Plot()->replot(QCustomPlot::rpImmediateRefresh);
     const int col = m.ColumnOfRow(r);
-    const std::string name = s.Cat1.ParStem[static_cast<size_t>(col)] + target.Extension;
+    const std::string name = std::string(s.Cat1.ParStem[static_cast<size_t>(col)]) + target.Extension;
     try {
       chart_image::SaveAs(*chart_.Plot(), QString::fromStdString(target.OutDir + name), format, chart_.Plot()->size());
     } catch (const std::exception& e) {

@@ -26,9 +26,15 @@ ListPopup::ListPopup(AppContext& context, ParameterPanel& panel, QObject* parent
   scale_ = add("ScalePar", "A*Par+B");
   function_ = add("FunctionPar", "F(Par)");
   lineProps_ = add("LineProp", "Line Properties");
-  // Their windows come with the cross plot and line dialogs; until they are
-  // there the items stay out of sight rather than doing nothing.
-  for (QAction* a : {function_, lineProps_}) a->setVisible(false);
+  // Its window comes with the cross plot; until it is there the item stays
+  // out of sight rather than doing nothing.
+  function_->setVisible(false);
+  // The line dialog of the curve under the mouse, as from the value list.
+  connect(lineProps_, &QAction::triggered, this, [this] {
+    const ViewModel& m = c_.Model();
+    if (m.curves.MouseRow < 0 || !m.Session() || m.Session()->CompareMode || !m.RowTicked(m.curves.MouseRow)) return;
+    if (QAction* line = c_.Action("LineProperties1")) line->trigger();
+  });
   connect(scale_, &QAction::triggered, this, &ListPopup::CoefClick);
   QAction* key = add("KeyNameCopy", "Copy KeyName");
   QAction* data = add("CopyData", "Copy Data to Buffer");

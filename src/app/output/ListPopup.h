@@ -7,9 +7,9 @@ class ParameterPanel;
 class QAction;
 class QMenu;
 
-// The popup menu of the parameter list: "A*Par+B", "F(Par)", "Line
-// Properties" (hidden until their windows exist), "Copy KeyName", "Copy Data
-// to Buffer" and "Copy Tau to Buffer". It acts on the row under the last
+// The popup menu of the parameter list: "A*Par+B", "F(Par)" (hidden until
+// its window exists), "Line Properties", "Copy KeyName", "Copy Data to
+// Buffer" and "Copy Tau to Buffer". It acts on the row under the last
 // mouse press (MouseRow); in compare mode the list has no popup.
 class TScaleForm;
 

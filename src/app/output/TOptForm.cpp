@@ -98,6 +98,13 @@ TOptForm::TOptForm(AppContext& context, SettingsCommands& settings, QWidget* par
   el->addWidget(execPath_, 1);
   el->addWidget(browse);
   g->addWidget(exec);
+  auto* python = new QGroupBox("Python interpreter (Export to Python)", global);
+  auto* pl = new QHBoxLayout(python);
+  pythonExe_ = new QLineEdit(python);
+  pythonExe_->setObjectName("PythonExe");
+  pythonExe_->setPlaceholderText("python3");
+  pl->addWidget(pythonExe_, 1);
+  g->addWidget(python);
   pages->addTab(global, "Global");
 
   auto* compare = new QWidget(pages);
@@ -152,6 +159,7 @@ void TOptForm::Fill(const SessionOptions& o) {
   doubleClick_->button(static_cast<int>(o.CheckListDoubleClick))->setChecked(true);
   relScale_->button(static_cast<int>(o.RelScale))->setChecked(true);
   execPath_->setText(QString::fromStdString(o.ExecFile));
+  pythonExe_->setText(QString::fromStdString(o.PythonExe));
   shiftTau_->setChecked(o.TauShiftOn || o.TauShiftFile != ShiftFile::None);
   shiftFile_->setExclusive(false);
   for (QAbstractButton* b : shiftFile_->buttons()) b->setChecked(false);
@@ -176,6 +184,7 @@ SessionOptions TOptForm::Chosen() const {
   o.CheckListDoubleClick = static_cast<DoubleClickAction>(std::max(0, doubleClick_->checkedId()));
   o.RelScale = static_cast<RelScaleInterval>(std::max(0, relScale_->checkedId()));
   o.ExecFile = execPath_->text().toStdString();
+  o.PythonExe = pythonExe_->text().trimmed().isEmpty() ? "python3" : pythonExe_->text().trimmed().toStdString();
   const int file = shiftTau_->isChecked() ? shiftFile_->checkedId() : -1;
   o.TauShiftFile = file < 0 ? ShiftFile::None : static_cast<ShiftFile>(file + 1);
   o.TauShiftOn = o.TauShiftFile != ShiftFile::None;

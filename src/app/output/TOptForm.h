@@ -52,4 +52,5 @@ class TOptForm : public QDialog {
   QWidget* shiftFileBox_ = nullptr;
   QLabel* tau1_ = nullptr;
   QLabel* tau2_ = nullptr;
+  QLineEdit* pythonExe_ = nullptr;  // "Export to Python" interpreter
 };

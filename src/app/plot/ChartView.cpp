@@ -248,11 +248,14 @@ void ChartView::Render(const ViewModel& m, const ViewChange& c) {
 void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   QCPGraph* points = Series(0);
   QCPGraph* line = Series(1);
+  const trendix::PointMarks& marks = p.marks;
+  const QColor color = ToQColor(marks.color);
+  const int active = p.ActiveSeries();
   points->setLineStyle(QCPGraph::lsNone);
-  points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::red), QBrush(Qt::red), 3));
-  points->setPen(QPen(Qt::red));
+  points->setScatterStyle(QCPScatterStyle(Shape(marks.style), QPen(color), QBrush(color), 2.0 * marks.size));
+  points->setPen(QPen(color));
   points->removeFromLegend();
-  line->setPen(QPen(Qt::red, 2));
+  line->setPen(QPen(active == 1 ? color : QColor(Qt::red), 2));
   line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   line->removeFromLegend();
   points->setVisible(true);
@@ -264,6 +267,9 @@ void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   QCPAxis* y = plot_->yAxis;
   x->setLabel(QString::fromStdString(p.xTitle));
   y->setLabel(QString::fromStdString(p.yTitle));
+  ApplyLook(x, p.xLook);
+  ApplyLook(y, p.yLook);
+  plot_->axisRect()->setMinimumMargins(QMargins(LabelRoom(p.yLabelSize), 0, 0, LabelRoom(p.xLabelSize)));
   y->setVisible(true);
   x->setRange(p.xAxis.min, p.xAxis.max);
   y->setRange(p.yAxis.min, p.yAxis.max);
@@ -271,6 +277,31 @@ void ChartView::RenderPlot(const trendix::DetachedPlot& p) {
   timeTicker_->SetIncrement(p.xAxis.increment);
   valueTicker_->SetPicture(p.yAxis.format.empty() ? trendix::kPlainAxisFormat : p.yAxis.format);
   valueTicker_->SetIncrement(p.yAxis.increment);
+  // Value marks: the point index over every n-th point of the active series
+  // in view (a few hundred at most, so a long series stays responsive).
+  for (QCPItemText* m : marks_) plot_->removeItem(m);
+  marks_.clear();
+  if (marks.marks) {
+    const std::vector<double>& xs = p.ActiveX();
+    const std::vector<double>& ys = p.ActiveY();
+    const size_t n = std::min(xs.size(), ys.size());
+    const size_t every = static_cast<size_t>(std::max(1, marks.every));
+    constexpr size_t kMostMarks = 400;
+    for (size_t k = 0; k < n && marks_.size() < kMostMarks; k += every) {
+      if (!x->range().contains(xs[k]) || !y->range().contains(ys[k])) continue;
+      auto* label = new QCPItemText(plot_);
+      label->setObjectName("ValueMark");
+      label->position->setCoords(xs[k], ys[k]);
+      label->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      label->setText(QString::number(k));
+      label->setFont(Font("Tahoma", 11, false));
+      label->setBrush(QColor(255, 255, 225));
+      label->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+      label->setPadding(QMargins(2, 0, 2, 0));
+      label->setClipToAxisRect(true);
+      marks_.push_back(label);
+    }
+  }
   plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 

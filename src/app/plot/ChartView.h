@@ -38,9 +38,11 @@ class ChartView : public QWidget {
   // copied only for the slots the change names.
   void Render(const trendix::ViewModel& model, const trendix::ViewChange& change);
 
-  // A detached plot window's chart: series 0 red circles, series 1 a red
-  // line, the legend hidden.
+  // A detached plot window's chart: series 0 points (red circles unless
+  // the point marks dialog chose others), series 1 a red line, the legend
+  // hidden; value marks (the point index) on every n-th point when asked.
   void RenderPlot(const trendix::DetachedPlot& plot);
+  int ValueMarkCount() const { return static_cast<int>(marks_.size()); }
 
   QCustomPlot* Plot() const { return plot_; }
 
@@ -134,5 +136,6 @@ class ChartView : public QWidget {
   QTimer* clickTimer_ = nullptr;
   bool zoomAllowed_ = true;
   QCPTextElement* legendTitle_ = nullptr;
+  std::vector<QCPItemText*> marks_;  // value marks of a detached window's chart
   std::vector<std::unique_ptr<Envelope>> envelopes_;  // per series; null: all points given to the chart
 };

@@ -7,8 +7,8 @@
 
 #include "app/plot/TPlotForm.h"
 
-DetachedWindows::DetachedWindows(QMenu* windowMenu, QWidget* mainWindow, QObject* parent)
-    : QObject(parent), menu_(windowMenu), mainWindow_(mainWindow) {
+DetachedWindows::DetachedWindows(AppContext& context, QMenu* windowMenu, QWidget* mainWindow, QObject* parent)
+    : QObject(parent), c_(context), menu_(windowMenu), mainWindow_(mainWindow) {
   QAction* name = menu_->addAction("Trendix");
   name->setObjectName("WindowProgram");
   menu_->addSeparator();
@@ -19,7 +19,7 @@ DetachedWindows::DetachedWindows(QMenu* windowMenu, QWidget* mainWindow, QObject
 
 TPlotForm* DetachedWindows::Open(DetachedKind kind, trendix::DetachedPlot plot) {
   const int n = ++counters_[int(kind)];
-  auto* form = new TPlotForm({kind, n}, std::move(plot), mainWindow_);
+  auto* form = new TPlotForm(c_, {kind, n}, std::move(plot), mainWindow_);
   connect(form, &TPlotForm::closed, this, [this](const DetachedWindowId& id) { RemoveItem(id.Caption()); });
   AddItem(form->windowTitle());
   form->show();

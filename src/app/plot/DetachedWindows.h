@@ -5,6 +5,7 @@
 #include "app/main/DetachedWindowId.h"
 #include "core/session/DetachedPlot.h"
 
+class AppContext;
 class QAction;
 class QMenu;
 class QWidget;
@@ -17,7 +18,7 @@ class TPlotForm;
 class DetachedWindows : public QObject {
   Q_OBJECT
  public:
-  DetachedWindows(QMenu* windowMenu, QWidget* mainWindow, QObject* parent = nullptr);
+  DetachedWindows(AppContext& context, QMenu* windowMenu, QWidget* mainWindow, QObject* parent = nullptr);
 
   // Opens a window with its own copy of the plot, centred on the main window.
   TPlotForm* Open(DetachedKind kind, trendix::DetachedPlot plot);
@@ -30,6 +31,7 @@ class DetachedWindows : public QObject {
   int Count(DetachedKind kind) const { return counters_.value(int(kind)); }
 
  private:
+  AppContext& c_;
   QMenu* menu_;
   QWidget* mainWindow_;
   QHash<int, int> counters_;

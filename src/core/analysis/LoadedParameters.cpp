@@ -4,8 +4,8 @@
 
 namespace trendix {
 
-TLoadedParameters::TLoadedParameters(const LoadedFile& file, const std::vector<std::string>& ParName,
-                                     const IntArray& SortOrder, int32_t ListCount)
+TLoadedParameters::TLoadedParameters(const LoadedFile& file, const TextList& ParName, const IntArray& SortOrder,
+                                     int32_t ListCount)
     : file_(file),
       parName_(ParName),
       sortOrder_(SortOrder),

@@ -15,12 +15,11 @@ namespace trendix {
 // object, so a series evaluation reads each named column once.
 class TLoadedParameters : public TParameterSource {
  public:
-  TLoadedParameters(const LoadedFile& file, const std::vector<std::string>& ParName, const IntArray& SortOrder,
-                    int32_t ListCount);
+  TLoadedParameters(const LoadedFile& file, const TextList& ParName, const IntArray& SortOrder, int32_t ListCount);
 
   int32_t ListCount() const override { return listCount_; }
   int32_t SortOrder(int32_t k) const override { return sortOrder_[static_cast<size_t>(k)]; }
-  const std::string& ParName(int32_t column) const override { return parName_[static_cast<size_t>(column)]; }
+  std::string_view ParName(int32_t column) const override { return parName_[static_cast<size_t>(column)]; }
   int64_t TimeCount() const override { return file_.Records(); }
   double Value(int32_t column, int64_t k) override;
 
@@ -29,7 +28,7 @@ class TLoadedParameters : public TParameterSource {
 
  private:
   const LoadedFile& file_;
-  const std::vector<std::string>& parName_;
+  const TextList& parName_;
   const IntArray& sortOrder_;
   int32_t listCount_;
   std::map<int32_t, ReArray> cache_;

@@ -273,7 +273,7 @@ void GradePair(const LoadedFile& f1, const LoadedFile& f2, const PairGradingOpti
       ReportParameter& p = out.parameters[i];
       const std::span<const double> a(bufA.data() + j * rowsA, rowsA);
       const std::span<const double> b(bufB.data() + j * rowsB, rowsB);
-      p.name = cat1.ParName[static_cast<size_t>(maps.ListPar1[i])];
+      p.name = std::string(cat1.ParName[static_cast<size_t>(maps.ListPar1[i])]);
       SeriesGrade g = res.Grades[i];
       CriteriaConfig config = options.Config;
       if (const ThresholdRule* rule = FindRule(options.Rules, p.name)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace trendix {
 
@@ -14,7 +15,7 @@ class TParameterSource {
   // Column at list position k (SortOrder1[k]).
   virtual int32_t SortOrder(int32_t k) const = 0;
   // Display name of a column (ParName1[column]).
-  virtual const std::string& ParName(int32_t column) const = 0;
+  virtual std::string_view ParName(int32_t column) const = 0;
   // Number of time points (records of file 1).
   virtual int64_t TimeCount() const = 0;
   // Value of a column at time index k, 0 <= k < TimeCount().

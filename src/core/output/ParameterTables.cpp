@@ -52,7 +52,7 @@ bool WriteAllParameterTables(LoadedFile& file1, const Catalogue& cat1, const Lis
     if (file2) g2.Load(*file2, maps.ListPar2, q0, q1);
     for (size_t q = q0; q < q1; ++q) {
       const size_t c1 = static_cast<size_t>(maps.ListPar1[q]);
-      const std::string name = q < req.fileNames.size() ? req.fileNames[q] : cat1.ParStem[c1] + req.extension;
+      const std::string name = q < req.fileNames.size() ? req.fileNames[q] : std::string(cat1.ParStem[c1]) + req.extension;
       const std::string path = (std::filesystem::path(req.outDir) / name).string();
       if (file2) {
         PairTableSpec spec;
@@ -67,7 +67,7 @@ bool WriteAllParameterTables(LoadedFile& file1, const Catalogue& cat1, const Lis
         }
         WritePairTable(path, spec, req.otherTime, g1.Column(q), g2.Column(q));
       } else {
-        WriteParameterTable(path, {cat1.ParName[c1], req.grapher}, file1.Time, g1.Column(q));
+        WriteParameterTable(path, {std::string(cat1.ParName[c1]), req.grapher}, file1.Time, g1.Column(q));
       }
       const int percent =
           count > 1 ? static_cast<int>(RoundToInt(static_cast<double>(q) * 100.0 / static_cast<double>(count - 1)))

@@ -92,6 +92,8 @@ AppSettings ReadSettings(const IniStore& ini) {
   o.CheckListDoubleClick = static_cast<DoubleClickAction>(Choice(ini, "Options", "CheckList", 0, 2));
   o.readMode.mode = static_cast<ReadModeOption>(Choice(ini, "Options", "SeekMode", 1, 3));
   o.ExecFile = ini.ReadString("Options", "ExecFile", "");
+  o.PythonExe = ini.ReadString("Options", "PythonExe", "python3");
+  if (o.PythonExe.empty()) o.PythonExe = "python3";
 
   s.ValFormWidth = Ranged(ini, "ValForm", "FormWidth", d.ValFormWidth, 100, 4000);
   s.ValCol1Width = Ranged(ini, "ValForm", "Col1Width", d.ValCol1Width, 0, 4000);
@@ -149,6 +151,7 @@ void WriteSettings(const AppSettings& s, IniStore& ini) {
   ini.WriteString("Options", "ExecFile", o.ExecFile);
   // Keys of our own come after the described ones.
   ini.WriteBool("Options", "PairOnSelect", o.ShowPairOnSelect);
+  ini.WriteString("Options", "PythonExe", o.PythonExe);
 
   ini.WriteInteger("ValForm", "FormWidth", s.ValFormWidth);
   ini.WriteInteger("ValForm", "Col1Width", s.ValCol1Width);

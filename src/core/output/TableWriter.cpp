@@ -106,7 +106,7 @@ bool WriteSingleTable(const std::string& path, const SingleTableSpec& spec, std:
                       RowRange rows, const ColumnBlockSource& values, const ProgressFn& progress) {
   TextFileOut file(path);
   std::string& out = file.Buffer();
-  out += TauHead(spec.grapher, false);
+  out += TauHead(spec.grapher || spec.quoteTau, false);
   for (size_t c = 0; c < spec.names.size(); ++c) AppendHead(out, spec.names[c], spec.grapher, c + 1);
   out += kEol;
 

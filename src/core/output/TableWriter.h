@@ -20,6 +20,7 @@ struct SingleTableSpec {
   bool grapher = false;             // "Tau" and the names in double quotes
   bool tauShiftOn = false;
   double tauShift = 0.0;
+  bool quoteTau = false;            // "Tau" in double quotes also without Grapher (the Python table)
 };
 
 // The pair table of a compare, and its per-parameter variant.

@@ -31,8 +31,8 @@ void ReplaceFirstDot(std::string& stem) {
 }
 
 // Names and stems of one key's columns in column order.
-void NameKeyColumns(const KeyLayout& key, const KeyParts& parts, bool verbatimSingle,
-                    std::vector<std::string>& names, std::vector<std::string>& stems) {
+void NameKeyColumns(const KeyLayout& key, const KeyParts& parts, bool verbatimSingle, TextList& names,
+                    TextList& stems) {
   if (key.size == 0) return;  // an inverted range: no columns, however long the other range
   const std::string& text = parts.text;
   const IndexStruct& x = key.ix;
@@ -65,8 +65,8 @@ void NameKeyColumns(const KeyLayout& key, const KeyParts& parts, bool verbatimSi
       } else {
         ReplaceFirstDot(stem);
       }
-      names.push_back(std::move(name));
-      stems.push_back(std::move(stem));
+      names.push_back(name);
+      stems.push_back(stem);
     }
   }
 }
@@ -117,34 +117,49 @@ std::string StemOfName(const std::string& name) {
   return stem;
 }
 
-std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
-  const int32_t keyCount = file.KeyCount;
-  std::vector<KeyLayout> keys;
-  if (keyCount <= 0) return keys;
-  const int32_t m = file.IndexLen / keyCount;
-  CheckKeyIndex(file.path, file.IndexTable, keyCount, file.IndexLen, file.ValueCount);
-  keys.resize(static_cast<size_t>(keyCount));
+KeyColumns::KeyColumns(const LoadedFile& file) : table_(&file.IndexTable) {
+  if (file.KeyCount <= 0) return;
+  CheckKeyIndex(file.path, file.IndexTable, file.KeyCount, file.IndexLen, file.ValueCount);
+  count_ = file.KeyCount;
+  m_ = file.IndexLen / file.KeyCount;
+  // The first columns are kept only when some key has other than one.
   int64_t first = 0;
-  for (int32_t n = 0; n < keyCount; ++n) {
-    const size_t b = static_cast<size_t>(n) * m;
-    KeyLayout& k = keys[static_cast<size_t>(n)];
-    k.ix = {file.IndexTable[b + 2], file.IndexTable[b + 3], file.IndexTable[b + 4], file.IndexTable[b + 5]};
-    const int64_t ni = std::max<int64_t>(0, int64_t{k.ix.i2} - k.ix.i1 + 1);
-    const int64_t nk = std::max<int64_t>(0, int64_t{k.ix.k2} - k.ix.k1 + 1);
-    k.size = ni * nk;  // bounded by the total checked above
-    k.first = first;
-    first += k.size;
+  for (int32_t n = 0; n < count_; ++n) {
+    const int64_t size = Size(Ranges(n));
+    if (size != 1 && firsts_.empty()) {
+      firsts_.resize(static_cast<size_t>(count_));
+      std::iota(firsts_.begin(), firsts_.begin() + n, 0);
+    }
+    if (!firsts_.empty()) firsts_[static_cast<size_t>(n)] = static_cast<int32_t>(first);
+    first += size;  // bounded by ValueCount, checked above
   }
-  return keys;
+  total_ = first;
 }
 
-std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts) {
-  std::vector<int32_t> order(rawTexts.size());
-  std::iota(order.begin(), order.end(), 0);
-  // Ordinal on the code page bytes; equal texts keep file order.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int32_t a, int32_t b) { return rawTexts[static_cast<size_t>(a)] < rawTexts[static_cast<size_t>(b)]; });
-  return order;
+IndexStruct KeyColumns::Ranges(int32_t n) const {
+  const int32_t* g = table_->data() + static_cast<size_t>(n) * static_cast<size_t>(m_);
+  return {g[2], g[3], g[4], g[5]};
+}
+
+int64_t KeyColumns::Size(const IndexStruct& x) {
+  const int64_t ni = std::max<int64_t>(0, int64_t{x.i2} - x.i1 + 1);
+  const int64_t nk = std::max<int64_t>(0, int64_t{x.k2} - x.k1 + 1);
+  return ni * nk;
+}
+
+KeyLayout KeyColumns::operator[](int32_t n) const {
+  KeyLayout k;
+  k.ix = Ranges(n);
+  k.size = Size(k.ix);
+  k.first = First(n);
+  return k;
+}
+
+std::vector<KeyLayout> KeyLayouts(const LoadedFile& file) {
+  const KeyColumns keys(file);
+  std::vector<KeyLayout> out(static_cast<size_t>(keys.Count()));
+  for (int32_t n = 0; n < keys.Count(); ++n) out[static_cast<size_t>(n)] = keys[n];
+  return out;
 }
 
 namespace {
@@ -152,26 +167,75 @@ namespace {
 // The first byte of a raw field, then the bytes up to, not including, the
 // first blank or NUL: a key whose field starts with a blank keeps that blank
 // and the word after it. A NUL in front means the field is empty.
-std::string_view FieldView(const std::string& field) {
+std::string_view FieldView(std::string_view field) {
   if (field.empty() || field[0] == '\0') return {};
   size_t n = 1;
   while (n < field.size() && field[n] != ' ' && field[n] != '\0') ++n;
-  return std::string_view(field).substr(0, n);
+  return field.substr(0, n);
+}
+
+// Which member of the key list the texts are taken from, decided by the
+// first key: 40 (st40), 60 (st60) or 0 (none).
+int TextMember(int fileKind, const KeyTextList& keyNames) {
+  if (keyNames.size() < 2) return 0;
+  const StrType first = keyNames[1];
+  if (fileKind == 2) return !first.st40.empty() ? 40 : !first.st60.empty() ? 60 : 0;
+  return !first.st60.empty() && first.st60[0] != '\0' ? 60 : 40;
 }
 
 // KeyText without a copy: a view into the key's stored text.
-std::string_view KeyTextView(int fileKind, const std::vector<StrType>& keyNames, int n) {
-  if (n < 1 || static_cast<size_t>(n) >= keyNames.size() || keyNames.size() < 2) return {};
-  const StrType& first = keyNames[1];
-  const StrType& key = keyNames[static_cast<size_t>(n)];
-  if (fileKind == 2) return !first.st40.empty() ? key.st40 : !first.st60.empty() ? key.st60 : std::string_view();
-  if (!first.st60.empty() && first.st60[0] != '\0') return FieldView(key.st60);
-  return FieldView(key.st40);
+std::string_view KeyTextView(int fileKind, const KeyTextList& keyNames, int n) {
+  if (n < 1 || static_cast<size_t>(n) >= keyNames.size()) return {};
+  const StrType key = keyNames[static_cast<size_t>(n)];
+  const int member = TextMember(fileKind, keyNames);
+  const std::string_view text = member == 60 ? key.st60 : member == 40 ? key.st40 : std::string_view();
+  return fileKind == 2 ? text : FieldView(text);
+}
+
+// The raw texts of all keys (0-based), read from the key list as needed: a
+// table's names are its texts as they stand; of a Selvar field only the
+// length of its text is kept (4 bytes a key instead of a 16-byte view).
+class RawKeyTexts {
+ public:
+  RawKeyTexts(const LoadedFile& file, size_t count) : count_(count) {
+    const int kind = static_cast<int>(file.FileKind);
+    const int member = TextMember(kind, file.KeyNames);
+    const size_t stored = std::min(count, file.KeyNames.size() > 0 ? file.KeyNames.size() - 1 : 0);
+    if (member == 0 || stored == 0) return;
+    texts_ = &file.KeyNames;
+    member_ = member;
+    stored_ = stored;
+    if (kind == 2) return;
+    lengths_.resize(stored);
+    for (size_t n = 0; n < stored; ++n) lengths_[n] = static_cast<uint32_t>(FieldView(Member(n)).size());
+  }
+  std::string_view operator()(size_t n) const {
+    if (n >= stored_) return {};
+    const std::string_view text = Member(n);
+    return lengths_.empty() ? text : text.substr(0, lengths_[n]);
+  }
+  size_t Count() const { return count_; }
+
+ private:
+  std::string_view Member(size_t n) const {
+    const StrType key = (*texts_)[n + 1];
+    return member_ == 60 ? key.st60 : key.st40;
+  }
+  const KeyTextList* texts_ = nullptr;
+  int member_ = 0;
+  size_t count_ = 0, stored_ = 0;
+  std::vector<uint32_t> lengths_;
+};
+
+bool IsAscii(std::string_view s) {
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
 
-std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n) {
+std::string KeyText(int fileKind, const KeyTextList& keyNames, int n) {
   return std::string(KeyTextView(fileKind, keyNames, n));
 }
 
@@ -196,30 +260,53 @@ IndexStruct IndexForName(const std::string& text) {
 
 Catalogue BuildCatalogue(bool compareMode, const LoadedFile& file) {
   Catalogue c;
-  const std::vector<KeyLayout> keys = KeyLayouts(file);
-  int64_t parCount = 0;
-  for (const KeyLayout& k : keys) parCount += k.size;
+  // Per key nothing is held but what the file holds already (the key texts
+  // and the index table) and, for Selvar fields, a text length; the pieces
+  // of a key text are made when the key is named (and again for the few
+  // array keys that have profiles). Names and stems go into text lists.
+  const KeyColumns keys(file);
+  const int64_t parCount = keys.Total();
   c.ParCount = static_cast<int32_t>(parCount);
+  const RawKeyTexts raw(file, static_cast<size_t>(keys.Count()));
 
-  // Only the raw texts are held for every key; the pieces of a key text
-  // are made when the key is named (and again for the few array keys that
-  // have profiles), which keeps the memory per key small.
-  std::vector<std::string_view> raw(keys.size());
-  for (size_t n = 0; n < keys.size(); ++n)
-    raw[n] = KeyTextView(static_cast<int>(file.FileKind), file.KeyNames, static_cast<int>(n + 1));
-  const std::vector<int32_t> order = SortedKeys(raw);
+  // Ordinal on the code page bytes; equal texts keep file order.
+  std::vector<int32_t> order(static_cast<size_t>(keys.Count()));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return raw(static_cast<size_t>(a)) < raw(static_cast<size_t>(b)); });
 
-  if (!compareMode) BuildProfiles(keys, [&](int32_t n) { return KeyPartsUtf8(raw[static_cast<size_t>(n)]); }, order, c);
+  if (!compareMode)
+    BuildProfiles([&](int32_t n) { return keys[n]; }, [&](int32_t n) { return KeyPartsUtf8(raw(static_cast<size_t>(n))); },
+                  order, c);
 
-  c.ParName.reserve(static_cast<size_t>(parCount));
-  c.ParStem.reserve(static_cast<size_t>(parCount));
-  for (size_t n = 0; n < keys.size(); ++n)
-    NameKeyColumns(keys[n], KeyPartsUtf8(raw[n]), file.FileKind == FileType::TextTable && keys[n].size == 1,
-                   c.ParName, c.ParStem);
+  size_t bytes = 0;
+  for (int32_t n = 0; n < keys.Count(); ++n) bytes += raw(static_cast<size_t>(n)).size();
+  c.ParName.reserve(static_cast<size_t>(parCount), bytes);
+  c.ParStem.reserve(static_cast<size_t>(parCount), bytes);
+  std::string stem;
+  for (int32_t n = 0; n < keys.Count(); ++n) {
+    const std::string_view text = raw(static_cast<size_t>(n));
+    const KeyLayout key = keys[n];
+    if (key.size == 1 && text.find('(') == std::string_view::npos && IsAscii(text)) {
+      // The common one-column key without indices: its name is its text,
+      // its stem the text with the first "." made "_".
+      c.ParName.push_back(text);
+      stem.assign(text);
+      ReplaceFirstDot(stem);
+      c.ParStem.push_back(stem);
+      continue;
+    }
+    NameKeyColumns(key, KeyPartsUtf8(text), file.FileKind == FileType::TextTable && key.size == 1, c.ParName,
+                   c.ParStem);
+  }
 
+  if (keys.Unit()) {
+    c.SortOrder = std::move(order);
+    return c;
+  }
   c.SortOrder.reserve(static_cast<size_t>(parCount));
   for (int32_t n : order) {
-    const KeyLayout& k = keys[static_cast<size_t>(n)];
+    const KeyLayout k = keys[n];
     for (int64_t j = 0; j < k.size; ++j) c.SortOrder.push_back(static_cast<int32_t>(k.first + j));
   }
   return c;

@@ -14,8 +14,8 @@ namespace trendix {
 // the profiles of array keys for the movie.
 struct Catalogue {
   int32_t ParCount = 0;
-  std::vector<std::string> ParName;  // UTF-8, e.g. "T.CH6(1,2)"
-  std::vector<std::string> ParStem;  // e.g. "T_CH6_1_2"
+  TextList ParName;                  // UTF-8, e.g. "T.CH6(1,2)"
+  TextList ParStem;                  // e.g. "T_CH6_1_2"
   IntArray SortOrder;                // columns in alphabetical order of their keys
   int32_t ProfileCount = 0;
   std::vector<std::string> ProfileNames;
@@ -25,7 +25,7 @@ struct Catalogue {
 
 // The text of key n (1-based) of a file of the given kind, as the file's
 // code page 1251 bytes ("" when n is out of range).
-std::string KeyText(int fileKind, const std::vector<StrType>& keyNames, int n);
+std::string KeyText(int fileKind, const KeyTextList& keyNames, int n);
 
 // Index ranges under which a one-column key named `text` (code page 1251)
 // gets exactly that text as its display name: numbers for plain decimal

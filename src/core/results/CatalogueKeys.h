@@ -34,14 +34,36 @@ KeyParts SplitKeyText(const std::string& text, size_t lastChar = 1);
 KeyParts KeyPartsUtf8(std::string_view raw);
 // "_" for "(" and ",", no ")", the first "." made "_".
 std::string StemOfName(const std::string& name);
-// Key layouts of a stored header; FileError when the keys need more columns
-// than a record holds or the index table carries no ranges.
+// The key layouts of a stored header (keys 0-based), read from its index
+// table as they are asked for: no array of layouts is built, and a key's
+// first column is stored only when some key has other than one column.
+// FileError when the keys need more columns than a record holds or the
+// index table carries no ranges.
+class KeyColumns {
+ public:
+  explicit KeyColumns(const LoadedFile& file);
+  int32_t Count() const { return count_; }
+  // Columns of all keys together.
+  int64_t Total() const { return total_; }
+  // Every key has exactly one column (key n is column n).
+  bool Unit() const { return firsts_.empty(); }
+  KeyLayout operator[](int32_t n) const;
+
+ private:
+  IndexStruct Ranges(int32_t n) const;
+  static int64_t Size(const IndexStruct& x);
+  int64_t First(int32_t n) const { return firsts_.empty() ? n : firsts_[static_cast<size_t>(n)]; }
+
+  const IntArray* table_;
+  int32_t count_ = 0, m_ = 0;
+  int64_t total_ = 0;
+  std::vector<int32_t> firsts_;
+};
+
+// Key layouts of a stored header as one array (same checks as KeyColumns).
 std::vector<KeyLayout> KeyLayouts(const LoadedFile& file);
-// Key positions (0-based) in ascending ordinal order of their raw texts,
-// equal texts in file order.
-std::vector<int32_t> SortedKeys(const std::vector<std::string_view>& rawTexts);
 // Profiles of the array keys, taken in sorted key order.
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::function<KeyParts(int32_t)>& partsOf,
+void BuildProfiles(const std::function<KeyLayout(int32_t)>& keyOf, const std::function<KeyParts(int32_t)>& partsOf,
                    const std::vector<int32_t>& order, Catalogue& c);
 
 }  // namespace trendix

@@ -5,7 +5,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/util/TextList.h"
 
 namespace trendix {
 
@@ -15,9 +18,48 @@ using Int2Array = std::vector<IntArray>;
 
 // The raw text of one key as the file holds it (code page 1251 bytes): a file
 // carries either 40-byte or 60-byte key texts; the other member stays empty.
+// A view into the file's key list, valid while the list is unchanged.
 struct StrType {
-  std::string st40;
-  std::string st60;
+  std::string_view st40;
+  std::string_view st60;
+};
+
+// The key texts of a file (`KeyNames`), one StrType per key: the members are
+// two text lists, so a key costs its bytes and an end offset rather than two
+// string objects, and the member no key uses costs nothing.
+class KeyTextList {
+ public:
+  size_t size() const { return st40_.size(); }
+  bool empty() const { return st40_.empty(); }
+  StrType operator[](size_t n) const { return {st40_[n], st60_[n]}; }
+  StrType back() const { return (*this)[size() - 1]; }
+
+  void push_back(std::string_view st40, std::string_view st60 = {}) {
+    st40_.push_back(st40);
+    st60_.push_back(st60);
+  }
+  // n keys with empty texts.
+  void AppendEmpty(size_t n) {
+    st40_.AppendEmpty(n);
+    st60_.AppendEmpty(n);
+  }
+  // Room for `count` keys whose texts take `bytes` bytes in st40 (or st60).
+  void reserve(size_t count, size_t bytes, bool st60 = false) {
+    (st60 ? st60_ : st40_).reserve(count, bytes);
+  }
+  void clear() {
+    st40_.clear();
+    st60_.clear();
+  }
+  // Moves every text into the st60 member (a table whose names need the
+  // 60-byte layout).
+  void MoveToSt60() {
+    std::swap(st40_, st60_);
+  }
+  friend bool operator==(const KeyTextList&, const KeyTextList&) = default;
+
+ private:
+  TextList st40_, st60_;
 };
 
 // First and last value of a key's first (i) and second (k) index.

@@ -83,9 +83,13 @@ LoadedFile ConvertedHeader(const LoadedFile& t, const std::vector<std::string>& 
   h.IndexTable = t.IndexTable;
   h.IndexTable.resize(static_cast<size_t>(t.IndexLen) + 1, 0);
   const size_t m = static_cast<size_t>(t.IndexLen / std::max(t.KeyCount, 1));
-  h.KeyNames.assign(texts.size() + 1, StrType{});
+  h.KeyNames.AppendEmpty(1);
   for (size_t n = 0; n < texts.size(); ++n) {
-    (wide ? h.KeyNames[n + 1].st60 : h.KeyNames[n + 1].st40) = Field(texts[n], wide ? 60 : 40);
+    const std::string field = Field(texts[n], wide ? 60 : 40);
+    if (wide)
+      h.KeyNames.push_back({}, field);
+    else
+      h.KeyNames.push_back(field);
     const IndexStruct x = IndexForName(texts[n]);
     int32_t* g = &h.IndexTable[n * m + 1];
     g[0] = static_cast<int32_t>(n + 1);
@@ -115,8 +119,9 @@ std::vector<ColumnRename> WriteTableAsBinary(const LoadedFile& t, const std::str
   LoadedFile header = ConvertedHeader(t, texts, wide);
   Catalogue after = BuildCatalogue(false, header);
   if (after.ParCount == keys) {
-    std::unordered_set<std::string> used(after.ParName.begin(), after.ParName.end());
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string> used;
+    for (std::string_view name : after.ParName) used.emplace(name);
+    std::unordered_set<std::string_view> seen;
     bool changed = false;
     for (size_t n = 0; n < texts.size(); ++n) {
       if (seen.insert(after.ParName[n]).second) continue;
@@ -137,7 +142,7 @@ std::vector<ColumnRename> WriteTableAsBinary(const LoadedFile& t, const std::str
   std::vector<ColumnRename> renamed;
   for (size_t c = 0; c < before.ParName.size() && c < after.ParName.size(); ++c)
     if (before.ParName[c] != after.ParName[c])
-      renamed.push_back({static_cast<int32_t>(c + 1), before.ParName[c], after.ParName[c]});
+      renamed.push_back({static_cast<int32_t>(c + 1), std::string(before.ParName[c]), std::string(after.ParName[c])});
 
   std::string fields;
   for (const std::string& text : texts) fields += Field(text, width);

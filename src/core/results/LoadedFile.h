@@ -27,7 +27,7 @@ struct LoadedFile {
   int32_t IndexLen = 0;
   int32_t TitleLen = 0;
   IntArray IndexTable;            // 1-based, element 0 is 0
-  std::vector<StrType> KeyNames;  // 1-based
+  KeyTextList KeyNames;           // 1-based
   std::string Title;              // trimmed, UTF-8
 
   int MarkerLen = 0;

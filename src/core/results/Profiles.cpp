@@ -44,10 +44,10 @@ class ProfileSink {
 
 }  // namespace
 
-void BuildProfiles(const std::vector<KeyLayout>& keys, const std::function<KeyParts(int32_t)>& partsOf,
+void BuildProfiles(const std::function<KeyLayout(int32_t)>& keyOf, const std::function<KeyParts(int32_t)>& partsOf,
                    const std::vector<int32_t>& order, Catalogue& c) {
   for (int32_t n : order) {
-    const KeyLayout& key = keys[static_cast<size_t>(n)];
+    const KeyLayout key = keyOf(n);
     const IndexStruct& x = key.ix;
     const int64_t di = int64_t{x.i2} - x.i1;
     const int64_t dk = int64_t{x.k2} - x.k1;

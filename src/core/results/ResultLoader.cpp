@@ -35,10 +35,26 @@ void StoreHeader(const SelvarHeader& h, LoadedFile& file) {
   file.TitleLen = h.TitleLen;
   file.IndexTable = h.IndexTable;
   if (!file.IndexTable.empty()) file.IndexTable[0] = 0;
-  file.KeyNames.assign(static_cast<size_t>(h.KeyCount) + 1, StrType{});
   const int ratio = h.KeyCount > 0 ? h.IndexLen / h.KeyCount : 0;
-  if (ratio == 9 || ratio == 6) file.KeyNames = h.KeyNames;
+  if (ratio == 9 || ratio == 6) {
+    file.KeyNames = h.KeyNames;
+  } else {
+    file.KeyNames.clear();
+    file.KeyNames.AppendEmpty(static_cast<size_t>(h.KeyCount) + 1);
+  }
   file.Title = h.Title();
+}
+
+void StoreHeader(SelvarHeader&& h, LoadedFile& file) {
+  KeyTextList names = std::move(h.KeyNames);
+  IntArray index = std::move(h.IndexTable);
+  h.KeyNames.clear();
+  h.IndexTable.clear();
+  StoreHeader(h, file);
+  file.IndexTable = std::move(index);
+  if (!file.IndexTable.empty()) file.IndexTable[0] = 0;
+  const int ratio = h.KeyCount > 0 ? h.IndexLen / h.KeyCount : 0;
+  if (ratio == 9 || ratio == 6) file.KeyNames = std::move(names);
 }
 
 LoadResult LoadResultFile(const LoadConfig& c, LoadedFile& file, LoadLog& log) {

@@ -40,5 +40,8 @@ LoadResult LoadResultFile(const LoadConfig& config, LoadedFile& file, LoadLog& l
 
 // Copies the header values and key texts into the file's slots.
 void StoreHeader(const SelvarHeader& header, LoadedFile& file);
+// The same, moving the index table and the key texts out of the header
+// instead of copying them.
+void StoreHeader(SelvarHeader&& header, LoadedFile& file);
 
 }  // namespace trendix

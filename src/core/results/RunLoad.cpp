@@ -45,9 +45,9 @@ RunLoadResult LoadRun(const RunLoadRequest& q, LoadedFile& file, LoadLog& log) {
       r.cancelled = true;
       return r;
     }
-    StoreHeader(lr.header, file);
-    file.FileKind = FileType::Selvar;
     r.title = lr.header.Title();
+    StoreHeader(std::move(lr.header), file);
+    file.FileKind = FileType::Selvar;
     r.partIndex = lr.partIndex;
     r.header = std::move(lr.header);
   }

@@ -34,7 +34,7 @@ struct RunLoadResult {
   std::string detail;    // what exactly failed (the line of a table), may be empty
   std::string message;   // a failure without a number: a kind of file that cannot be read
   bool cancelled = false;
-  SelvarHeader header;   // as read (Selvar files)
+  SelvarHeader header;   // as read (Selvar files); its index table and key texts moved into the file
   std::string title;
   int partIndex = -1;
 

@@ -115,13 +115,24 @@ SelvarHeader ReadHeader(const BlockFile& f, int w) {
   const int len = h.KeyTextLen();
   if (pos + int64_t{h.KeyCount} * len + h.TitleLen > size)
     BadHeader(f.Path(), "key list of " + std::to_string(h.KeyCount) + " keys is larger than the file");
-  std::string texts(static_cast<size_t>(h.KeyCount) * len, '\0');
-  f.ReadAt(pos, texts.data(), texts.size());
-  pos += static_cast<int64_t>(texts.size());
-  h.KeyNames.resize(static_cast<size_t>(h.KeyCount) + 1);
-  for (int32_t n = 0; n < h.KeyCount; ++n) {
-    std::string field = texts.substr(static_cast<size_t>(n) * len, len);
-    (len == 60 ? h.KeyNames[n + 1].st60 : h.KeyNames[n + 1].st40) = std::move(field);
+  // The fields are read in slices straight into the key list.
+  const size_t count = static_cast<size_t>(h.KeyCount);
+  h.KeyNames.reserve(count + 1, count * static_cast<size_t>(len), len == 60);
+  h.KeyNames.AppendEmpty(1);
+  std::string slice;
+  constexpr size_t kSliceKeys = 4096;
+  for (size_t n = 0; n < count; n += kSliceKeys) {
+    const size_t keys = std::min(kSliceKeys, count - n);
+    slice.resize(keys * static_cast<size_t>(len));
+    f.ReadAt(pos, slice.data(), slice.size());
+    pos += static_cast<int64_t>(slice.size());
+    for (size_t k = 0; k < keys; ++k) {
+      const std::string_view field = std::string_view(slice).substr(k * static_cast<size_t>(len), static_cast<size_t>(len));
+      if (len == 60)
+        h.KeyNames.push_back({}, field);
+      else
+        h.KeyNames.push_back(field);
+    }
   }
   h.TitleBuf.assign(static_cast<size_t>(h.TitleLen), '\0');
   if (h.TitleLen > 0) f.ReadAt(pos, h.TitleBuf.data(), h.TitleBuf.size());

@@ -26,7 +26,7 @@ struct SelvarHeader {
   int32_t IndexLen = 0;
   int32_t TitleLen = 0;
   IntArray IndexTable;            // 1-based; element 0 is 0
-  std::vector<StrType> KeyNames;  // 1-based; element 0 empty
+  KeyTextList KeyNames;           // 1-based; element 0 empty
   std::string TitleBuf;           // TitleLen raw bytes
   int64_t HeaderEnd = 0;          // offset just after the title record
   int w = 0;

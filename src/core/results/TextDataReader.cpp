@@ -56,41 +56,52 @@ bool IsCriteriaLine(std::string_view line) {
 
 // Header names: blank-separated, a double-quoted name taken without its
 // quotes (and may hold blanks); a leading "#" of the compare table dropped.
-// The names land in the st40 member of key texts, so that the list of keys
-// is built in place (entry 0, the time column, is not a key).
-std::vector<StrType> HeaderNames(std::string_view line, int64_t lineNo) {
+// The names land in the st40 member of the key list, so that the list of
+// keys is built in place; entry 0, the time column, is not a key and stays
+// empty. `count` is the number of names, the time column's included.
+KeyTextList HeaderNames(std::string_view line, int64_t lineNo, size_t& count) {
   size_t p = 0;
   while (p < line.size() && IsBlank(line[p])) ++p;
   if (p < line.size() && line[p] == '#') ++p;
-  std::vector<StrType> names;
+  KeyTextList names;
+  // Each name takes at least a character and a blank.
+  names.reserve(line.size() / 2 + 1, line.size());
+  names.AppendEmpty(1);
+  count = 0;
+  // An empty name is reported before a number in the time column's place.
+  size_t firstEmpty = 0;  // 1-based column, 0 none
+  bool numberFirst = false;
   for (;;) {
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p == line.size()) break;
-    if (names.size() >= kMaxColumns)
+    if (count >= kMaxColumns)
       throw Failure{kDatReadError, Line(lineNo) + ": more columns than a Selvar header can list"};
+    std::string_view name;
     if (line[p] == '"') {
       const size_t close = line.find('"', p + 1);
       if (close == std::string_view::npos)
         throw Failure{kDatReadError, Line(lineNo) + ": a name in the header has no closing quote"};
-      names.emplace_back().st40 = line.substr(p + 1, close - p - 1);
+      name = line.substr(p + 1, close - p - 1);
       p = close + 1;
     } else {
       const size_t b = p;
       while (p < line.size() && !IsBlank(line[p])) ++p;
-      names.emplace_back().st40 = line.substr(b, p - b);
+      name = line.substr(b, p - b);
     }
+    if (name.empty() && firstEmpty == 0) firstEmpty = count + 1;
+    if (count == 0) {
+      double dummy = 0;
+      const char* b = name.data() + (name.starts_with('+') ? 1 : 0);
+      auto [ptr, ec] = std::from_chars(b, name.data() + name.size(), dummy);
+      numberFirst = !name.empty() && ec == std::errc() && ptr == name.data() + name.size();
+    } else {
+      names.push_back(name);
+    }
+    ++count;
   }
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i].st40.empty())
-      throw Failure{kDatNilStrings, Line(lineNo) + ": column " + std::to_string(i + 1) + " of the header has an empty name"};
-  double dummy = 0;
-  if (!names.empty()) {
-    const std::string& t = names.front().st40;
-    const char* b = t.data() + (t.starts_with('+') ? 1 : 0);
-    auto [ptr, ec] = std::from_chars(b, t.data() + t.size(), dummy);
-    if (ec == std::errc() && ptr == t.data() + t.size())
-      throw Failure{kDatReadError, Line(lineNo) + ": a header line with the column names is expected"};
-  }
+  if (firstEmpty > 0)
+    throw Failure{kDatNilStrings, Line(lineNo) + ": column " + std::to_string(firstEmpty) + " of the header has an empty name"};
+  if (numberFirst) throw Failure{kDatReadError, Line(lineNo) + ": a header line with the column names is expected"};
   return names;
 }
 
@@ -203,7 +214,8 @@ class MappedLines {
 // header, the number of data rows, and where the data are split between
 // the two parsing threads (at a line end).
 struct TableScan {
-  std::vector<StrType> names;
+  KeyTextList names;  // entry 0 (the time column) empty
+  size_t columns = 0;  // named columns, the time column's included
   int64_t headerLine = 0, rows = 0;
   int64_t dataStart = 0;               // offset of the line after the header
   int64_t splitAt = 0, splitLine = 0;  // offset and line number before the second share
@@ -240,19 +252,19 @@ void ScanTable(const char* base, int64_t size, TableScan& t) {
           criteriaSeen = true;
           continue;
         }
-        t.names = HeaderNames(line, lines.LineNo());
+        t.names = HeaderNames(line, lines.LineNo(), t.columns);
         t.headerLine = lines.LineNo();
-        if (t.names.size() < 2) throw Failure{kDatNoData, Line(t.headerLine) + ": the header names no value column"};
+        if (t.columns < 2) throw Failure{kDatNoData, Line(t.headerLine) + ": the header names no value column"};
         // Each value takes a character and a blank: shorter lines cannot
         // hold a full row, and this bounds the memory taken below.
-        minLen = 2 * t.names.size() - 1;
+        minLen = 2 * t.columns - 1;
         t.dataStart = lines.Pos() - base;
         const int64_t data = size - t.dataStart;
         t.splitAt = data >= kSplitBytes ? t.dataStart + data / 2 : size;
         t.splitLine = -1;
         continue;
       }
-      if (line.size() < minLen) throw MissingValues(line, lines.LineNo(), t.names.size());
+      if (line.size() < minLen) throw MissingValues(line, lines.LineNo(), t.columns);
       ++t.rows;
       // The second share starts at the first line that begins at or past the middle.
       if (t.splitLine < 0 && lines.Pos() - base >= t.splitAt) {
@@ -338,8 +350,8 @@ void ReadTable(const std::string& path, LoadedFile& out) {
 
   // Each row keeps its time in front of the values, as the Selvar reader
   // lays out whole records.
-  std::vector<StrType>& names = scan.names;
-  const size_t cols = names.size() - 1;
+  KeyTextList& names = scan.names;
+  const size_t cols = scan.columns - 1;
   LoadedFile file;
   file.Values.Allocate(static_cast<size_t>(scan.rows), cols, cols + 1, 1);
   file.Time.resize(static_cast<size_t>(scan.rows));
@@ -393,8 +405,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
   file.TitleLen = kTitleLen;
   file.IndexTable.assign(static_cast<size_t>(file.IndexLen) + 1, 0);
   for (int32_t n = 0; n < keys; ++n) {
-    const std::string& name = names[static_cast<size_t>(n) + 1].st40;
-    const IndexStruct x = IndexForName(name);
+    const IndexStruct x = IndexForName(std::string(names[static_cast<size_t>(n) + 1].st40));
     int32_t* g = &file.IndexTable[static_cast<size_t>(n) * m + 1];
     g[0] = n + 1;
     g[1] = x.i1;
@@ -402,9 +413,7 @@ void ReadTable(const std::string& path, LoadedFile& out) {
     g[3] = x.k1;
     g[4] = x.k2;
   }
-  names.front() = StrType{};
-  if (wide)
-    for (StrType& k : names) k.st60 = std::move(k.st40), k.st40.clear();
+  if (wide) names.MoveToSt60();
   file.KeyNames = std::move(names);
   file.MarkerLen = 0;
   file.SeekMode = false;

@@ -59,14 +59,14 @@ IntArray CollectPlottedRows(const IntArray& slotPar, int count, const IntArray& 
   return rows;
 }
 
-int FindRow(const std::vector<std::string>& parName, const IntArray& listPar, const std::string& text) {
+int FindRow(const TextList& parName, const IntArray& listPar, const std::string& text) {
   const int count = static_cast<int>(listPar.size());
   int p = 0;
   for (size_t len = 1; len <= text.size() && p < count; ++len) {
     const std::string_view prefix(text.data(), len);
     int found = -1;
     for (int j = std::max(p, 0); j < count; ++j) {
-      const std::string& name = parName[static_cast<size_t>(listPar[static_cast<size_t>(j)])];
+      const std::string_view name = parName[static_cast<size_t>(listPar[static_cast<size_t>(j)])];
       if (name.compare(0, prefix.size(), prefix) == 0) {
         found = j;
         break;

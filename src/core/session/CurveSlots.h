@@ -38,7 +38,7 @@ IntArray CollectPlottedRows(const IntArray& slotPar, int count, const IntArray& 
 // The find field's search: the position in alphabetical order (listPar) of
 // the name that the typed text leads to, growing the prefix one character
 // at a time and continuing from the last hit; -1 when nothing matches.
-int FindRow(const std::vector<std::string>& parName, const IntArray& listPar, const std::string& text);
+int FindRow(const TextList& parName, const IntArray& listPar, const std::string& text);
 
 // The Y values a curve is drawn with: the rescale amp*y + base of the value,
 // normalised first when the relative scale is on (lo, hi: the column's

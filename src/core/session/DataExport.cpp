@@ -19,7 +19,7 @@ FileTableRequest PlottedTableRequest(const ViewModel& m, const SaveDataSettings&
   const SessionData& s = *m.Session();
   req.columns = PlottedColumns(m);
   for (int c : req.columns) {
-    req.spec.names.push_back(s.Cat1.ParName[static_cast<size_t>(c)]);
+    req.spec.names.emplace_back(s.Cat1.ParName[static_cast<size_t>(c)]);
     req.spec.scales.push_back(s.List.ParScale[static_cast<size_t>(c)]);
   }
   req.spec.grapher = settings.CheckGRF;
@@ -58,7 +58,7 @@ AllTablesRequest AllTablesRequestOf(const ViewModel& m, const SaveTarget& target
   req.grapher = grapher;
   std::vector<std::string> stems;
   stems.reserve(static_cast<size_t>(s.ListCount()));
-  for (int q = 0; q < s.ListCount(); ++q) stems.push_back(s.Cat1.ParStem[static_cast<size_t>(s.Maps.ListPar1[q])]);
+  for (int q = 0; q < s.ListCount(); ++q) stems.emplace_back(s.Cat1.ParStem[static_cast<size_t>(s.Maps.ListPar1[q])]);
   // A table never replaces an open run of the same folder.
   std::vector<std::string> reserved;
   for (int n : {1, 2})
@@ -94,13 +94,13 @@ std::string IntegralText(const ViewModel& m, const std::string& lineEnd) {
   const double ax = m.axes.timeMin, bx = m.axes.timeMax;
   if (s.CompareMode) {
     const int c1 = s.List.SlotPar[1];
-    const std::string name = c1 >= 0 ? s.Cat1.ParName[static_cast<size_t>(c1)] : std::string();
+    const std::string name = c1 >= 0 ? std::string(s.Cat1.ParName[static_cast<size_t>(c1)]) : std::string();
     const double p1 = IntegralOver(s.File1.Time, m.Points(1).y, ax, bx);
     const double p2 = IntegralOver(s.File2.Time, m.Points(2).y, ax, bx);
     return CompareIntegralMessage(ax, bx, name, p1, p2, lineEnd);
   }
   std::vector<IntegralLine> lines;
-  for (int c : PlottedColumns(m)) lines.push_back({s.Cat1.ParName[static_cast<size_t>(c)], ColumnIntegral(s.File1, c, ax, bx)});
+  for (int c : PlottedColumns(m)) lines.push_back({std::string(s.Cat1.ParName[static_cast<size_t>(c)]), ColumnIntegral(s.File1, c, ax, bx)});
   return IntegralMessage(ax, bx, lines, lineEnd);
 }
 

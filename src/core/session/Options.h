@@ -36,6 +36,8 @@ struct SessionOptions {
   std::string ExecFile;   // "Execute File" of the "Run" button
   bool ShowGrid = true;   // "Show grid"
   int ValueListOpacity = 255;  // 0..255
+  // The interpreter "Export to Python" starts (a name on the PATH or a path).
+  std::string PythonExe = "python3";
 };
 
 }  // namespace trendix

@@ -95,7 +95,7 @@ std::string ViewModel::SeriesName(int slot) const {
   if (session_->CompareMode) return slot <= 2 ? files.FileName[slot] : std::string();
   const IntArray& sp = session_->List.SlotPar;
   if (static_cast<size_t>(slot) >= sp.size() || sp[static_cast<size_t>(slot)] < 0) return {};
-  return session_->Cat1.ParName[static_cast<size_t>(sp[static_cast<size_t>(slot)])];
+  return std::string(session_->Cat1.ParName[static_cast<size_t>(sp[static_cast<size_t>(slot)])]);
 }
 
 int ViewModel::SlotOfColumn(int column) const {
@@ -262,7 +262,7 @@ int ViewModel::RowOfName(const std::string& name) const {
 
 std::string ViewModel::RowText(int row) const {
   const int col = ColumnOfRow(row);
-  return col < 0 ? std::string() : session_->Cat1.ParName[static_cast<size_t>(col)];
+  return col < 0 ? std::string() : std::string(session_->Cat1.ParName[static_cast<size_t>(col)]);
 }
 
 bool ViewModel::RowTicked(int row) const {
@@ -592,7 +592,7 @@ ViewChange ViewModel::ShowPair(int row) {
   curves.CurveCount = 2;
   s.List.SlotPar[1] = c1;
   s.List.SlotPar[2] = c2;
-  axes.valueTitle = s.Cat1.ParName[static_cast<size_t>(c1)];
+  axes.valueTitle = std::string(s.Cat1.ParName[static_cast<size_t>(c1)]);
   legend.titles.clear();
   RangeValueAxis();
   points_[1] = {1, std::move(v1)};
@@ -850,7 +850,7 @@ ViewSnapshot ViewModel::TakeSnapshot() const {
   auto curveOf = [&](size_t slot) {
     const int col = s.List.SlotPar[slot];
     const CurveStyle& st = styles_[slot];
-    ViewSnapshot::Curve cv{static_cast<int>(slot), s.Cat1.ParName[static_cast<size_t>(col)], st.color, st.width,
+    ViewSnapshot::Curve cv{static_cast<int>(slot), std::string(s.Cat1.ParName[static_cast<size_t>(col)]), st.color, st.width,
                            st.lineVisible, st.pointsVisible, s.List.ParScale[static_cast<size_t>(col)]};
     cv.column = col;
     cv.pointColor = st.color;
@@ -861,7 +861,7 @@ ViewSnapshot ViewModel::TakeSnapshot() const {
   if (s.CompareMode) {
     const int c1 = s.List.SlotPar.size() > 1 ? s.List.SlotPar[1] : -1;
     if (c1 >= 0 && curves.CurveCount > 0) {
-      snap.pairName = s.Cat1.ParName[static_cast<size_t>(c1)];
+      snap.pairName = std::string(s.Cat1.ParName[static_cast<size_t>(c1)]);
       snap.curves.push_back(curveOf(1));
       if (s.List.SlotPar.size() > 2) snap.pairColumn2 = s.List.SlotPar[2];
     }

@@ -389,7 +389,7 @@ std::vector<ValueRow> ViewModel::ValueRows() const {
     }
     r.star = styles_[slot].lineVisible ? "*" : " ";
     const Catalogue& cat = s.CompareMode && slot == 2 ? s.Cat2 : s.Cat1;
-    r.name = cat.ParName[static_cast<size_t>(col)];
+    r.name = std::string(cat.ParName[static_cast<size_t>(col)]);
     const bool valid = !s.CompareMode || (slot == 1 ? marker.pos.valid1 : marker.pos.valid2);
     r.value = valid && !std::isnan(v[slot]) ? ValueText(v[slot], marker.ExpFormat) : kNoSample;
     rows.push_back(r);

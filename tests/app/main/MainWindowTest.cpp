@@ -63,7 +63,7 @@ class MainWindowTest : public QObject {
     for (QAction* a : w.Find<QMenu>("FileMenu")->actions()) file << a->text();
     QCOMPARE(file, (QStringList{"Open file...", "Compare...", "Open Project...", "Save Project...", "Refresh",
                                 "Follow the run", "Save as data ...", "Save all data...", "Convert...",
-                                "Save as plot...", "", "Exit"}));
+                                "Save as plot...", "Print...", "", "Exit"}));
     QVERIFY(!w.Action("Follow")->isChecked());  // off until asked
     QCOMPARE(w.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(w.Action("Compare1")->shortcut(), QKeySequence("Ctrl+R"));
@@ -71,9 +71,10 @@ class MainWindowTest : public QObject {
     QStringList tools;
     for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
     QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS...", "Save all plots...", "Copy to Clipboard",
-                                 "Movie..."}));
+                                 "Movie...", "Export to Python", "Prepare GRF..."}));
+    QVERIFY(w.Action("PyPlot")->isEnabled());  // always there
     for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference", "Saveplot1",
-                             "PlotAll1"})
+                             "PlotAll1", "PrepGRF"})
       QVERIFY2(!w.Action(name)->isEnabled(), name);
   }
 

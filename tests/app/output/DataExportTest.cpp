@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
 
 #include "AppFixture.h"
 #include "RunCli.h"
+#include "app/plot/TLineForm.h"
 #include "core/results/ConvertCommand.h"
 #include "core/util/NumberFormat.h"
 
@@ -367,8 +369,8 @@ class DataExportTest : public QObject {
     TestWindow w;
     QVERIFY(w.Open(dat));
     const int row = w.RowOf("B");
-    // The right button opens the popup at the row; the two items whose
-    // windows are not there yet stay hidden.
+    // The right button opens the popup at the row; "F(Par)", whose window
+    // is not there yet, stays hidden.
     const QRect r = w.List()->visualRect(w.Index(row));
     QTest::mousePress(w.List()->viewport(), Qt::RightButton, {}, r.center());
     auto* menu = w.form->findChild<QMenu*>("PopupMenu1");
@@ -376,7 +378,8 @@ class DataExportTest : public QObject {
     QStringList shown;
     for (QAction* a : menu->actions())
       if (a->isVisible()) shown << a->text();
-    QCOMPARE(shown, (QStringList{"A*Par+B", "Copy KeyName", "Copy Data to Buffer", "Copy Tau to Buffer"}));
+    QCOMPARE(shown, (QStringList{"A*Par+B", "Line Properties", "Copy KeyName", "Copy Data to Buffer",
+                                 "Copy Tau to Buffer"}));
     QVERIFY(!w.Action("LineProp")->isEnabled());  // the row is not ticked
     QVERIFY(!w.Action("ScalePar")->isEnabled());
     menu->hide();
@@ -403,6 +406,34 @@ class DataExportTest : public QObject {
     const QRect r = w.List()->visualRect(w.Index(0));
     QTest::mousePress(w.List()->viewport(), Qt::RightButton, {}, r.center());
     QVERIFY(!w.form->findChild<QMenu*>("PopupMenu1")->isVisible());
+  }
+
+  void popupLinePropertiesOfTheRowUnderTheMouse() {
+    TestWindow w;
+    QVERIFY(w.Open(file_));
+    w.Tick("A");
+    w.Tick("B");
+    const int row = w.RowOf("A");
+    w.SetCurrentRow(w.RowOf("B"));
+    QTest::mousePress(w.List()->viewport(), Qt::RightButton, {}, w.List()->visualRect(w.Index(row)).center());
+    auto* menu = w.form->findChild<QMenu*>("PopupMenu1");
+    QVERIFY(w.Action("LineProp")->isEnabled());
+    menu->hide();
+    // The dialog of A's curve: a green line with square points.
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<TLineForm*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      d->findChild<QCheckBox*>("PointsVisible")->setChecked(true);
+      d->SetLineColor(QColor(0, 160, 0));
+      d->findChild<QPushButton*>("OkButton")->click();
+    });
+    w.Action("LineProp")->trigger();
+    const int slot = w.Slot("A");
+    QCOMPARE(w.Chart()->SeriesColorOf(slot), ChartView::FromQColor(QColor(0, 160, 0)));
+    QVERIFY(!w.Plot()->graph(slot)->scatterStyle().isNone());
+    QCOMPARE(w.RowForeground(row), QColor(0, 160, 0));
+    QCOMPARE(w.CurrentRow(), row);
+    QVERIFY(w.Checked(row));
   }
 };
 

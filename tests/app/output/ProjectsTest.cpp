@@ -178,7 +178,7 @@ class ProjectsTest : public QObject {
     QVERIFY(o.Wait());
     QVERIFY(o.Model().CompareMode());
     const SessionData* s = o.Model().Session();
-    QCOMPARE(QString::fromStdString(s->Cat1.ParName[size_t(s->List.SlotPar[1])]), QString("C"));
+    QCOMPARE(QString::fromStdString(std::string(s->Cat1.ParName[size_t(s->List.SlotPar[1])])), QString("C"));
     QVERIFY(s->List.SlotPar[2] >= 0);
   }
 

@@ -280,7 +280,7 @@ class CurvesTest : public QObject {
     QVERIFY(!w.Model().RowEnabled(w.RowOf("A")));
     const SessionData* s = w.Model().Session();
     for (size_t r = 0; r < s->List.RowPar1.size(); ++r)
-      QCOMPARE(s->Cat1.ParName[size_t(s->List.RowPar1[r])], s->Cat2.ParName[size_t(s->List.RowPar2[r])]);
+      QCOMPARE(std::string(s->Cat1.ParName[size_t(s->List.RowPar1[r])]), std::string(s->Cat2.ParName[size_t(s->List.RowPar2[r])]));
   }
 
   void sortKeepsCurvesAndUncheckAllClears() {

@@ -141,7 +141,7 @@ TEST_F(CompareRunFiles, AgreesWithDirectComputation) {
       listed[p] = true;
       const test::ReferenceResult want =
           test::ReferenceGrade(mem1.Values.Column(p), mem2.Values.Column(q), kCompared, config);
-      const std::string what = cat1.ParName[p] + " mode " + CriteriaModeCaption(config.Mode);
+      const std::string what = std::string(cat1.ParName[p]) + " mode " + CriteriaModeCaption(config.Mode);
       EXPECT_TRUE(Near(want.rms, res.RmsResult[p], 1e-12)) << what;
       EXPECT_TRUE(Near(want.fft, res.FftResult[p], 1e-9)) << what;
       EXPECT_EQ(want.flag, res.Grades[i].flag) << what;

@@ -27,7 +27,7 @@ class FakeParameters : public TParameterSource {
   }
   int32_t ListCount() const override { return static_cast<int32_t>(order_.size()); }
   int32_t SortOrder(int32_t k) const override { return order_[static_cast<size_t>(k)]; }
-  const std::string& ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
+  std::string_view ParName(int32_t c) const override { return names_[static_cast<size_t>(c)]; }
   int64_t TimeCount() const override { return static_cast<int64_t>(values_.size()); }
   double Value(int32_t c, int64_t k) override {
     ++reads;

@@ -33,8 +33,8 @@ TEST(AllParameterTables, OneFileInColumnGroupsMatchesEachTable) {
   }));
   EXPECT_EQ(percents, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
   for (int c = 0; c < cat.ParCount; ++c) {
-    const std::string file = dir.Path("out/" + cat.ParStem[static_cast<size_t>(c)] + ".dat");
-    WriteParameterTable(dir.Path("ref"), {cat.ParName[static_cast<size_t>(c)], false}, mem.Time,
+    const std::string file = dir.Path("out/" + std::string(cat.ParStem[static_cast<size_t>(c)]) + ".dat");
+    WriteParameterTable(dir.Path("ref"), {std::string(cat.ParName[static_cast<size_t>(c)]), false}, mem.Time,
                         mem.Values.Column(static_cast<size_t>(c)));
     EXPECT_EQ(ReadBytes(file), ReadBytes(dir.Path("ref"))) << file;
     // Seek mode keeps the limits of every column it read, as drawing does.
@@ -45,7 +45,7 @@ TEST(AllParameterTables, OneFileInColumnGroupsMatchesEachTable) {
   TempDir other;
   req.outDir = other.Dir().string();
   EXPECT_FALSE(WriteAllParameterTables(seek, cat, maps, nullptr, req, [](int) { return false; }));
-  EXPECT_EQ(other.Files(), std::vector<std::string>{cat.ParStem[static_cast<size_t>(maps.ListPar1[0])] + ".dat"});
+  EXPECT_EQ(other.Files(), std::vector<std::string>{std::string(cat.ParStem[static_cast<size_t>(maps.ListPar1[0])]) + ".dat"});
 }
 
 TEST(AllParameterTables, CompareWritesThePairVariantWithCriteria) {

@@ -96,6 +96,7 @@ TEST(Settings, RoundTripInTheOrderOfTheFile) {
   s.options.PlotBlink = false;
   s.options.PlotZoomPct = 25;
   s.options.ExecFile = "/usr/bin/xcalc";
+  s.options.PythonExe = "/opt/py 3/bin/python3";
   s.options.ValueListOpacity = 128;
   s.ValCol2Width = 120;
   IniStore ini;
@@ -103,13 +104,16 @@ TEST(Settings, RoundTripInTheOrderOfTheFile) {
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"MainForm", "FileDir", "LegendForm", "AxisForm", "FFTForm", "Grid",
                                                        "Options", "ValForm"}));
   EXPECT_EQ(ini.Keys("Options"), (std::vector<std::string>{"SkipRec", "PlotBlink", "MarkerTime", "PlotShift", "PlotZoom",
-                                                           "SizeLimit", "RelScale", "CheckList", "SeekMode", "ExecFile", "PairOnSelect"}));
+                                                           "SizeLimit", "RelScale", "CheckList", "SeekMode", "ExecFile", "PairOnSelect",
+                                                           "PythonExe"}));
   const AppSettings back = ReadSettings(IniStore::Parse(ini.Serialize(), "trendix.ini"));
   IniStore again;
   WriteSettings(back, again);
   EXPECT_EQ(again.Serialize(), ini.Serialize());
   EXPECT_EQ(back.options.readMode.mode, ReadModeOption::Auto);
   EXPECT_EQ(back.options.ExecFile, "/usr/bin/xcalc");
+  EXPECT_EQ(back.options.PythonExe, "/opt/py 3/bin/python3");
+  EXPECT_EQ(ReadSettings(IniStore()).options.PythonExe, "python3");
   EXPECT_EQ(back.FormLeft, -4);
 }
 

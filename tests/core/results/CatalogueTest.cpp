@@ -23,7 +23,7 @@ LoadedFile Header(const std::vector<KeySpec>& keys, int m = 6, int32_t valueCoun
   f.IndexLen = f.KeyCount * m;
   f.TitleLen = 78;
   f.IndexTable.assign(static_cast<size_t>(f.IndexLen) + 1, 0);
-  f.KeyNames.assign(keys.size() + 1, StrType{});
+  f.KeyNames.AppendEmpty(1);
   int64_t columns = 0;
   for (size_t n = 0; n < keys.size(); ++n) {
     const KeySpec& k = keys[n];
@@ -35,7 +35,10 @@ LoadedFile Header(const std::vector<KeySpec>& keys, int m = 6, int32_t valueCoun
     g[4] = k.k2;
     std::string field = k.text;
     field.resize(m == 9 ? 60 : 40, ' ');
-    (m == 9 ? f.KeyNames[n + 1].st60 : f.KeyNames[n + 1].st40) = field;
+    if (m == 9)
+      f.KeyNames.push_back({}, field);
+    else
+      f.KeyNames.push_back(field);
     // Capped: the huge ranges of the refused headers need no real count.
     const int64_t ni = std::clamp<int64_t>(int64_t{k.i2} - k.i1 + 1, 0, 1'000'000);
     const int64_t nk = std::clamp<int64_t>(int64_t{k.k2} - k.k1 + 1, 0, 1'000'000);
@@ -85,8 +88,8 @@ TEST(Catalogue, NamesAndStemsOfEveryKeyShape) {
   for (const NameCase& c : cases) {
     for (int m : {6, 9}) {
       const Catalogue cat = BuildCatalogue(false, Header(c.keys, m));
-      EXPECT_EQ(cat.ParName, c.names) << c.what << ", " << m << " integers per key";
-      EXPECT_EQ(cat.ParStem, c.stems) << c.what;
+      EXPECT_EQ(cat.ParName.Strings(), c.names) << c.what << ", " << m << " integers per key";
+      EXPECT_EQ(cat.ParStem.Strings(), c.stems) << c.what;
       EXPECT_EQ(cat.ParCount, static_cast<int32_t>(c.names.size())) << c.what;
     }
   }
@@ -110,33 +113,35 @@ TEST(Catalogue, SortOrderIsOrdinalAndStable) {
   EXPECT_EQ(BuildCatalogue(false, Header({{"\xC0\xC1(I)", 1, 1, 1, 1}})).ParName[0], "\xD0\x90\xD0\x91(1)");
 }
 
+// A key list of these (st40, st60) texts after the empty entry 0.
+KeyTextList Keys(const std::vector<std::pair<std::string, std::string>>& texts) {
+  KeyTextList list;
+  list.AppendEmpty(1);
+  for (const auto& [st40, st60] : texts) list.push_back(st40, st60);
+  return list;
+}
+
 TEST(Catalogue, KeyTextOfEachFieldAndKind) {
-  std::vector<StrType> selvar(6);
-  selvar[1].st40 = std::string("ABC DEF") + std::string(33, ' ');
-  selvar[2].st40 = std::string("XY\0Z", 4) + std::string(36, ' ');
-  // The first byte is always taken, a leading blank too.
-  selvar[3].st40 = std::string(" LEAD TAIL") + std::string(30, ' ');
-  selvar[4].st40 = std::string(40, ' ');
-  selvar[5].st40 = std::string("\0Z", 2) + std::string(38, ' ');
+  const KeyTextList selvar = Keys({{std::string("ABC DEF") + std::string(33, ' '), ""},
+                                   {std::string("XY\0Z", 4) + std::string(36, ' '), ""},
+                                   // The first byte is always taken, a leading blank too.
+                                   {std::string(" LEAD TAIL") + std::string(30, ' '), ""},
+                                   {std::string(40, ' '), ""},
+                                   {std::string("\0Z", 2) + std::string(38, ' '), ""}});
   EXPECT_EQ(KeyText(0, selvar, 1), "ABC");
   EXPECT_EQ(KeyText(0, selvar, 2), "XY");
   EXPECT_EQ(KeyText(0, selvar, 3), " LEAD");
   EXPECT_EQ(KeyText(0, selvar, 4), " ");
   EXPECT_EQ(KeyText(0, selvar, 5), "");
   EXPECT_EQ(KeyText(0, selvar, 6), "");
-  std::vector<StrType> wide(2);
-  wide[1].st60 = "LONG.NAME(I)" + std::string(48, ' ');
-  EXPECT_EQ(KeyText(0, wide, 1), "LONG.NAME(I)");
+  std::string field60 = "LONG.NAME(I)" + std::string(48, ' ');
+  EXPECT_EQ(KeyText(0, Keys({{"", field60}}), 1), "LONG.NAME(I)");
   // A 60-byte field that starts with NUL is taken as empty.
-  wide[1].st60[0] = '\0';
-  wide[1].st40 = "SHORT" + std::string(35, ' ');
-  EXPECT_EQ(KeyText(0, wide, 1), "SHORT");
+  field60[0] = '\0';
+  EXPECT_EQ(KeyText(0, Keys({{"SHORT" + std::string(35, ' '), field60}}), 1), "SHORT");
   // Tables: whole strings, st40 winning over st60.
-  std::vector<StrType> table(2);
-  table[1].st60 = "sixty name";
-  EXPECT_EQ(KeyText(2, table, 1), "sixty name");
-  table[1].st40 = "forty";
-  EXPECT_EQ(KeyText(2, table, 1), "forty");
+  EXPECT_EQ(KeyText(2, Keys({{"", "sixty name"}}), 1), "sixty name");
+  EXPECT_EQ(KeyText(2, Keys({{"forty", "sixty name"}}), 1), "forty");
 }
 
 TEST(Catalogue, RefusesKeysThatOverrunTheRecord) {
@@ -308,7 +313,7 @@ TEST(Catalogue, IndexForNameRebuildsTheName) {
   // The rules of a Selvar file give every name back.
   Names expected;
   for (const Case& c : cases) expected.push_back(c.name);
-  EXPECT_EQ(BuildCatalogue(false, Header(keys)).ParName, expected);
+  EXPECT_EQ(BuildCatalogue(false, Header(keys)).ParName.Strings(), expected);
 }
 
 TEST(Catalogue, LoadedFileOfTheSmallModel) {
@@ -322,7 +327,7 @@ TEST(Catalogue, LoadedFileOfTheSmallModel) {
   ASSERT_EQ(r.code, 0);
   StoreHeader(r.header, f);
   const Catalogue c = BuildCatalogue(false, f);
-  EXPECT_EQ(c.ParName, (Names{"TEMP", "P.CH6(1)", "P.CH6(2)", "P.CH6(3)", "VOID.CH(1,1)", "VOID.CH(2,1)",
+  EXPECT_EQ(c.ParName.Strings(), (Names{"TEMP", "P.CH6(1)", "P.CH6(2)", "P.CH6(3)", "VOID.CH(1,1)", "VOID.CH(2,1)",
                               "VOID.CH(1,2)", "VOID.CH(2,2)", "FLOW"}));
   EXPECT_EQ(c.SortOrder, (IntArray{8, 1, 2, 3, 0, 4, 5, 6, 7}));
   EXPECT_EQ(ProfilesOf(c), (std::vector<Profile>{{"P.CH6(I)", "P.CH6", {1, 2, 3}}}));

@@ -44,7 +44,7 @@ void ExportAll(const Loaded& l, const std::string& out) {
   FileTableRequest req;
   for (int c = 0; c < l.cat.ParCount; ++c) {
     req.columns.push_back(c);
-    req.spec.names.push_back(l.cat.ParName[static_cast<size_t>(c)]);
+    req.spec.names.emplace_back(l.cat.ParName[static_cast<size_t>(c)]);
   }
   ASSERT_TRUE(ExportSingleTable(out, l.file, req));
 }
@@ -89,7 +89,7 @@ TEST(Export, ClipShiftAndChosenColumnsFromSeekMode) {
   const Loaded l = Load(MakeFile(dir, "u", SelvarLayout::Unformatted, 2, 9), true);
   FileTableRequest req;
   req.columns = {5, 0};
-  req.spec.names = {l.cat.ParName[5], l.cat.ParName[0]};
+  req.spec.names = {std::string(l.cat.ParName[5]), std::string(l.cat.ParName[0])};
   req.spec.tauShiftOn = true;
   req.spec.tauShift = 100.0;
   req.clip = true;
@@ -98,7 +98,7 @@ TEST(Export, ClipShiftAndChosenColumnsFromSeekMode) {
   ASSERT_TRUE(ExportSingleTable(dir.Path("c.dat"), l.file, req));
   LoadedFile t;
   ASSERT_EQ(ReadTextData(dir.Path("c.dat"), t), 0);
-  EXPECT_EQ(BuildCatalogue(false, t).ParName, (std::vector<std::string>{"VOID.CH(2,1)", "TEMP"}));
+  EXPECT_EQ(BuildCatalogue(false, t).ParName.Strings(), (std::vector<std::string>{"VOID.CH(2,1)", "TEMP"}));
   ASSERT_EQ(t.Records(), 3);
   for (int64_t r = 0; r < 3; ++r) {
     EXPECT_EQ(t.Time[r], 100.0 + RecordTime(r + 2));
@@ -259,7 +259,7 @@ TEST(Convert, TableNamesStayUniqueAndRenamesAreListed) {
   ASSERT_EQ(ReadTextData(dir.Path("t.dat"), table), 0);
   const std::vector<ColumnRename> renamed = WriteTableAsBinary(table, dir.Path("t.bin"));
   const Loaded b = Load(dir.Path("t.bin"));
-  const std::vector<std::string> names = b.cat.ParName;
+  const std::vector<std::string> names = b.cat.ParName.Strings();
   EXPECT_EQ(names, (std::vector<std::string>{"A_B", "A_C", "A()", l60, l60.substr(0, 58) + "~2", "A_B~2", "x", "P(2)"}));
   std::vector<int32_t> columns;
   for (const ColumnRename& r : renamed) {

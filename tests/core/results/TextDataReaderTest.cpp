@@ -86,7 +86,7 @@ TEST(TextDataReader, ReadsBackEveryVariantTheWritersProduce) {
     const bool onlyFirst = std::string(c.what).rfind("per-parameter table", 0) == 0;
     ASSERT_EQ(cols, onlyFirst ? 1u : c.w.names.size()) << c.what;
     const Catalogue cat = BuildCatalogue(false, f);
-    EXPECT_EQ(cat.ParName, std::vector<std::string>(c.w.names.begin(), c.w.names.begin() + cols)) << c.what;
+    EXPECT_EQ(cat.ParName.Strings(), std::vector<std::string>(c.w.names.begin(), c.w.names.begin() + cols)) << c.what;
     ASSERT_EQ(f.Time.size(), c.w.time.size()) << c.what;
     for (size_t r = 0; r < f.Time.size(); ++r) {
       EXPECT_TRUE(Near(c.w.time[r], f.Time[r], 1e-12)) << c.what;
@@ -196,7 +196,7 @@ TEST(TextDataReader, FillsTheDataModelOfAFile) {
   EXPECT_EQ(f.ParMax, tops);
   EXPECT_EQ(f.ParMin, (ReArray{1.0, -2.0}));
   EXPECT_TRUE(f.InMemory());
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"A", longName}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"A", longName}));
 
   WriteBytes(dir.Path("s.dat"), "Tau A\n0 1\n1 2\n");
   ASSERT_EQ(ReadTextData(dir.Path("s.dat"), f), 0);
@@ -230,6 +230,9 @@ TEST(TextDataReader, NumberedFailures) {
       {"not a number", "Tau A B\r\n0 1 2\r\n1 2,5 3\r\n", dir.Path("y.dat"), 6, "line 3, column 2"},
       {"number glued to text", "Tau A\r\n0 1x\r\n", dir.Path("z.dat"), 6, "\"1x\""},
       {"no header line", "0 1 2\r\n1 2 3\r\n", dir.Path("nh.dat"), 6, "header line"},
+      // Of two faults of one header, the empty name is the one reported.
+      {"number first and an empty name", "1.5 \"\" A\r\n0 1 2\r\n", dir.Path("ne.dat"), 7, "column 2"},
+      {"first empty name of two", "Tau \"\" A \"\"\r\n0 1 2 3\r\n", dir.Path("e2.dat"), 7, "column 2"},
       {"unclosed quote", "\"Tau\" \"A\r\n0 1\r\n", dir.Path("uq.dat"), 6, "quote"},
       // A control byte in a value is shown escaped, so the message is whole.
       {"NUL in a value", "Tau A\r\n0 1\r\n1 2\0x3\x1b\r\n", dir.Path("nul.dat"), 6, "\"2\\0x3\\x1B\" is not a number"},
@@ -269,7 +272,7 @@ TEST(TextDataReader, UnderflowAndByteOrderMark) {
   LoadedFile f;
   std::string detail;
   ASSERT_EQ(ReadTextData(dir.Path("u.dat"), f, &detail), 0) << detail;
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(f.Values.At(0, 0), 0.0);
   EXPECT_EQ(f.Values.At(0, 1), -4.9e-324);
   EXPECT_EQ(f.Values.At(1, 0), 2.5e-320);
@@ -289,14 +292,14 @@ TEST(TextDataReader, ExportedHeadersReadBackWhateverTheNames) {
     LoadedFile f;
     std::string detail;
     ASSERT_EQ(ReadTextData(dir.Path("t.dat"), f, &detail), 0) << grapher << ": " << detail;
-    EXPECT_EQ(BuildCatalogue(false, f).ParName, expected) << grapher;
+    EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), expected) << grapher;
     EXPECT_TRUE(Near(Sample(1, 5), f.Values.At(1, 5), 5e-10));
   }
   TempDir dir;
   Pair(dir.Path("p.dat"), Written{{"", "x\"y"}, {0.0, 1.0}, {{1, 2}, {3, 4}}}, true, false, true);
   LoadedFile f;
   ASSERT_EQ(ReadTextData(dir.Path("p.dat"), f), 0);
-  EXPECT_EQ(BuildCatalogue(false, f).ParName, (std::vector<std::string>{"Column_1", "x'y"}));
+  EXPECT_EQ(BuildCatalogue(false, f).ParName.Strings(), (std::vector<std::string>{"Column_1", "x'y"}));
 }
 
 }  // namespace

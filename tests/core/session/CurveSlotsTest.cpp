@@ -67,7 +67,7 @@ TEST(CurveSlots, PlottedRowsFollowSlotOrderInTheCurrentRowOrder) {
 
 TEST(CurveSlots, FindRowGrowsThePrefixFromTheLastHit) {
   // Names in alphabetical order through listPar: ALPHA BETA T.CH6(1) TAU TE2 TEMP.
-  const std::vector<std::string> names = {"TEMP", "ALPHA", "T.CH6(1)", "TAU", "TE2", "BETA"};
+  const TextList names = {"TEMP", "ALPHA", "T.CH6(1)", "TAU", "TE2", "BETA"};
   const IntArray listPar = {1, 5, 2, 3, 4, 0};
   struct Case {
     std::string text;
