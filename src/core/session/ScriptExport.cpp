@@ -64,8 +64,8 @@ GrapherPlan GrapherPlanOf(const ViewModel& m, const SaveTarget& target) {
   if (s.CompareMode) {
     plan.pair = true;
     const int c1 = s.List.SlotPar.size() > 1 ? s.List.SlotPar[1] : -1;
-    const std::string stem = c1 >= 0 ? s.Cat1.ParStem[static_cast<size_t>(c1)] : std::string("curve");
-    const std::string name = c1 >= 0 ? Trimmed(s.Cat1.ParName[static_cast<size_t>(c1)]) : std::string();
+    const std::string stem = c1 >= 0 ? std::string(s.Cat1.ParStem[static_cast<size_t>(c1)]) : std::string("curve");
+    const std::string name = c1 >= 0 ? Trimmed(std::string(s.Cat1.ParName[static_cast<size_t>(c1)])) : std::string();
     for (int n : {1, 2}) {
       stems.push_back(stem + "_" + std::to_string(n));
       names.push_back(name);
@@ -75,9 +75,9 @@ GrapherPlan GrapherPlanOf(const ViewModel& m, const SaveTarget& target) {
     plan.columns = PlottedColumns(m);
     for (int c : plan.columns) {
       const size_t col = static_cast<size_t>(c);
-      stems.push_back(s.Cat1.ParStem[col]);
+      stems.push_back(std::string(s.Cat1.ParStem[col]));
       plan.scales.push_back(s.List.ParScale[col]);
-      const std::string name = Trimmed(s.Cat1.ParName[col]);
+      const std::string name = Trimmed(std::string(s.Cat1.ParName[col]));
       plan.script.curves.push_back({name, {}, name});
     }
   }
