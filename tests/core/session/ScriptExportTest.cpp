@@ -46,7 +46,7 @@ TEST(ScriptExport, GrapherFilesOfOneRun) {
     const SessionData& s = *m.Session();
     const int ab = m.ColumnOfRow(m.RowOfName("A.B")), a_b = m.ColumnOfRow(m.RowOfName("A_B"));
     ASSERT_EQ(s.Cat1.ParStem[static_cast<size_t>(ab)], s.Cat1.ParStem[static_cast<size_t>(a_b)]);
-    const std::string stem = s.Cat1.ParStem[static_cast<size_t>(ab)];
+    const std::string stem(s.Cat1.ParStem[static_cast<size_t>(ab)]);
     m.TickRow(m.RowOfName("A.B"), true);
     m.TickRow(m.RowOfName("A_B"), true);
     m.SetScale(m.RowOfName("A.B"), 2.0, 1.0);
