@@ -16,6 +16,7 @@ AppContext::AppContext(std::unique_ptr<Prompts> prompts, QObject* parent)
   tasks_ = new TaskRunner(this);
   connect(tasks_, &TaskRunner::progress, this, &AppContext::progress);
   connect(tasks_, &TaskRunner::busyChanged, this, &AppContext::busyChanged);
+  model_.beforeRelease = [this] { emit releasing(); };
 }
 
 AppContext::~AppContext() {

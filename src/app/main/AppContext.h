@@ -95,6 +95,9 @@ class AppContext : public QObject {
   void busyChanged(bool busy);
   void progress(int position);
   void loadFinished(bool ok);
+  // The loaded data is about to be released or replaced (open, compare,
+  // refresh, drop, a project, a read-mode change, closing).
+  void releasing();
 
  private:
   trendix::ViewModel model_;

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/analysis/ConsolePanel.h"
+#include "app/analysis/TMovieForm.h"
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
@@ -46,6 +47,11 @@ QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
       cross_ = args[++i];
     } else if (args[i] == "--against" && hasValue) {
       against_ = args[++i];
+    } else if (args[i] == "--movie" && hasValue) {
+      // N or N,ROW: N frames of the profile in list row ROW.
+      const QStringList parts = args[++i].split(',');
+      movieFrames_ = parts[0].toInt();
+      movieRow_ = parts.size() > 1 ? parts[1].toInt() : 0;
     } else if (args[i] == "--marker" && i + 1 < args.size()) {
       marker_ = args[++i];
     } else if (args[i] == "--size" && i + 1 < args.size()) {
@@ -79,6 +85,8 @@ void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
 void ScreenshotRun::Attach(TSelvarForm& form) {
   if (file_.isEmpty()) return;
   if (size_.isValid()) form.resize(size_);
+  // The movie plays values held in memory.
+  if (movieFrames_ >= 0) form.Context().Options().readMode.mode = trendix::ReadModeOption::Total;
   TSelvarForm* f = &form;
   if (duringLoadMs_ >= 0) {
     connect(&form.Context(), &AppContext::busyChanged, this, [this, f](bool busy) {
@@ -110,6 +118,17 @@ void ScreenshotRun::Attach(TSelvarForm& form) {
       trendix::ViewChange change;
       c.Model().MarkerAtText(marker_.toStdString(), change);
       c.Publish(change);
+    }
+    if (movieFrames_ >= 0) {
+      if (QAction* a = c.Action("Movie1")) a->trigger();
+      auto* movie = f->findChild<TMovieForm*>("MovieForm");
+      if (movie && movie->isVisible()) {
+        if (movieRow_ > 0) movie->MoviePrepare(movieRow_);
+        for (int n = 0; n < movieFrames_; ++n) movie->NextBtnClick();
+        subject_ = movie;
+        QTimer::singleShot(900, this, [this, f] { Save(f, false); });
+        return;
+      }
     }
     // Console lines are typed into the expanded console, each followed by Enter.
     if (auto* console = f->findChild<ConsolePanel*>("CmdPanel"); console && !console_.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TSelvarForm;
+class QWidget;
 
 // Documentation pictures: after the command-line load, ticks the named
 // parameters, types into the find field, runs named actions, saves a picture
@@ -20,7 +21,10 @@ class ScreenshotRun : public QObject {
   // line: that dialog open; detached: the first curve in a detached plot
   // window with its popup open; the whole screen; about: the About box
   // alone), --cross NAME [--against NAME] (that parameter against another
-  // or "Tau" in a plot window, the picture of that window) from the arguments.
+  // or "Tau" in a plot window, the picture of that window), --console TEXT
+  // (a line typed into the expanded console and entered; repeatable) and
+  // --movie N[,ROW] (the profile movie opened on list row ROW and stepped N
+  // frames: the picture is of the movie window) from the arguments.
   QStringList TakeOptions(const QStringList& args);
   void Attach(TSelvarForm& form);
   // A picture was asked for.
@@ -41,4 +45,6 @@ class ScreenshotRun : public QObject {
   QString dialog_;
   QString cross_, against_ = QStringLiteral("Tau");
   QPointer<QWidget> subject_;  // pictured instead of the window when set
+  int movieFrames_ = -1;
+  int movieRow_ = 0;
 };

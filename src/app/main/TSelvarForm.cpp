@@ -27,6 +27,7 @@
 #include "app/main/Prompts.h"
 #include "app/main/TaskRunner.h"
 #include "app/analysis/AnalysisCommands.h"
+#include "app/analysis/MovieCommands.h"
 #include "app/output/DataCommands.h"
 #include "app/output/ImageCommands.h"
 #include "app/output/ListPopup.h"
@@ -99,6 +100,7 @@ TSelvarForm::TSelvarForm(std::unique_ptr<Prompts> prompts, QWidget* parent) : QM
   projects_ = new ProjectCommands(*context_, *files_, this);
   settings_ = new SettingsCommands(*context_, this);
   projects_->SetSettings(&settings_->Settings());
+  new MovieCommands(*context_, this);  // "Movie..." (Tools)
   new ScriptCommands(*context_, *saveFlow, this);  // Export to Python, Prepare GRF...
   // Help, About and the programs started outside (after "Options...", which "Run" may open).
   new ToolCommands(*context_, this);

@@ -9,13 +9,13 @@ using namespace trendix;
 
 SaveFlow::SaveFlow(AppContext& context, QObject* parent) : QObject(parent), c_(context) {}
 
-bool SaveFlow::Run(SaveMode mode, const QString& proposedName) {
+bool SaveFlow::Run(SaveMode mode, const QString& proposedName, int preselect) {
   const SaveDialogSpec spec = SaveDialogFor(mode);
   request_.Mode = mode;
   request_.SaveAll = spec.saveAll;
   QStringList filters;
   for (const std::string& f : spec.filters) filters << QString::fromStdString(f);
-  int filterIndex = spec.filterIndex;
+  int filterIndex = preselect > 0 ? preselect : spec.filterIndex;
   QString proposed = proposedName;
   request_.SaveDialogAgain = spec.repeat;
   do {

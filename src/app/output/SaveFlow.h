@@ -27,7 +27,8 @@ class SaveFlow : public QObject {
 
   // Sets SaveMode and SaveAll, shows the mode's dialog in OutDir with the
   // proposed name and dispatches what is accepted. False when cancelled.
-  bool Run(trendix::SaveMode mode, const QString& proposedName);
+  // `filterIndex` (1-based) preselects another filter than the mode's.
+  bool Run(trendix::SaveMode mode, const QString& proposedName, int filterIndex = 0);
   // The dispatcher: also called directly with a known path (a project saved
   // under its own name). False when nothing was handed to a writer.
   bool FileSaveAs1Accept(trendix::SaveMode mode, const QString& chosenName, int filterIndex);

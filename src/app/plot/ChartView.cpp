@@ -141,6 +141,8 @@ QCPGraph* ChartView::Series(int s) {
   return plot_->graph(s);
 }
 
+void ChartView::ApplyAxisLook(QCPAxis* axis, const trendix::AxisLook& look) { ApplyLook(axis, look); }
+
 QColor ChartView::ToQColor(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 uint32_t ChartView::FromQColor(const QColor& c) {

@@ -14,6 +14,7 @@
 
 namespace trendix {
 class ViewModel;
+struct AxisLook;
 struct ViewChange;
 struct DetachedPlot;
 }  // namespace trendix
@@ -58,6 +59,14 @@ class ChartView : public QWidget {
 
   // Keeps the legend inside the plot area at its wanted position.
   void PlaceLegend();
+  // A chart drawn without a view model (the movie) wants its legend here.
+  void SetLegendAt(int left, int top) {
+    legendLeft_ = left;
+    legendTop_ = top;
+    PlaceLegend();
+  }
+  // The title and label fonts of an axis as the axis dialog sets them.
+  static void ApplyAxisLook(QCPAxis* axis, const trendix::AxisLook& look);
   // The legend's bounds in chart pixels (empty while it is hidden).
   QRect LegendRect() const;
   // Axis values at a chart pixel.

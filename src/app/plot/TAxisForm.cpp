@@ -44,7 +44,11 @@ QStringList Fonts() {
 
 }  // namespace
 
-TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : QDialog(parent), c_(context) {
+TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : TAxisForm(context, parent, Sizes(8, 28), Sizes(8, 18), true) {}
+
+TAxisForm::TAxisForm(AppContext& context, QWidget* parent, const QStringList& titleSizes, const QStringList& tickSizes,
+                     bool margin)
+    : QDialog(parent), c_(context) {
   setObjectName("AxisForm");
   auto* layout = new QVBoxLayout(this);
 
@@ -56,7 +60,7 @@ TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : QDialog(parent), c_
   font_->addItems(Fonts());
   size_ = new QComboBox(titleBox);
   size_->setObjectName("TitleSize");
-  size_->addItems(Sizes(8, 28));
+  size_->addItems(titleSizes);
   bold_ = new QToolButton(titleBox);
   bold_->setObjectName("BoldButton");
   bold_->setText("B");
@@ -69,8 +73,12 @@ TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : QDialog(parent), c_
   row->addWidget(new QLabel("Size", titleBox));
   row->addWidget(size_);
   row->addWidget(bold_);
-  row->addWidget(new QLabel("Margin", titleBox));
-  row->addWidget(margin_);
+  if (margin) {
+    row->addWidget(new QLabel("Margin", titleBox));
+    row->addWidget(margin_);
+  } else {
+    margin_->hide();
+  }
   tl->addLayout(row);
   title_ = new QLineEdit(titleBox);
   title_->setObjectName("TitleText");
@@ -91,7 +99,7 @@ TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : QDialog(parent), c_
   auto* tf = new QFormLayout(ticks);
   tickSize_ = new QComboBox(ticks);
   tickSize_->setObjectName("TickSize");
-  tickSize_->addItems(Sizes(8, 18));
+  tickSize_->addItems(tickSizes);
   count_ = new QSpinBox(ticks);
   count_->setObjectName("TickCount");
   count_->setRange(2, 20);
@@ -169,8 +177,7 @@ void TAxisForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TAxisForm::accept() {
-  if (!model_) return QDialog::reject();
+AxisDialogInput TAxisForm::Read() const {
   AxisDialogInput in;
   in.time = time_;
   in.title = title_->text().toStdString();
@@ -183,7 +190,37 @@ void TAxisForm::accept() {
   in.limitsTyped = limitsTyped_;
   in.minText = min_->text().toStdString();
   in.maxText = max_->text().toStdString();
-  const std::string msg = model_->ApplyAxisDialog(in);
+  return in;
+}
+
+void TAxisForm::Fill(const AxisDialogInput& in, bool limitsEnabled) {
+  min_->setText(QString::fromStdString(in.minText));
+  max_->setText(QString::fromStdString(in.maxText));
+  min_->setEnabled(limitsEnabled);
+  max_->setEnabled(limitsEnabled);
+  auto items = [](const QComboBox* box) {
+    std::vector<std::string> v;
+    for (int i = 0; i < box->count(); ++i) v.push_back(box->itemText(i).toStdString());
+    return v;
+  };
+  {
+    const QSignalBlocker b1(font_), b2(size_), b3(tickSize_);
+    font_->setCurrentIndex(ItemOrLast(DialogFonts(), in.look.titleFont));
+    if (!in.look.titleBold) titleBold_ = false;
+    size_->setCurrentIndex(ItemOrLast(items(size_), std::to_string(in.look.titleSize)));
+    tickSize_->setCurrentIndex(ItemOrLast(items(tickSize_), std::to_string(in.look.labelSize)));
+  }
+  title_->setText(QString::fromStdString(in.title));
+  count_->setValue(in.count);
+  margin_->setValue(in.margin);
+  SyncTitleFont();
+  limitsTyped_ = false;
+}
+
+std::string TAxisForm::Apply(const AxisDialogInput& in) { return model_ ? model_->ApplyAxisDialog(in) : std::string(); }
+
+void TAxisForm::accept() {
+  const std::string msg = Apply(Read());
   if (!msg.empty()) {
     c_.Ask().Message(QString::fromStdString(msg));
     return;  // the dialog stays for a correction

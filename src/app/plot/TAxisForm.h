@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
+
+#include <string>
 
 class AppContext;
 class QComboBox;
@@ -8,6 +11,7 @@ class QSpinBox;
 class QToolButton;
 namespace trendix {
 class ViewModel;
+struct AxisDialogInput;
 }
 
 // "X-Axis Settings" / "Y-Axis Settings": title text and font, label size,
@@ -28,6 +32,18 @@ class TAxisForm : public QDialog {
 
  public slots:
   void accept() override;
+
+ protected:
+  // A dialog of the same fields with other size lists and without the
+  // labels' margin (the movie chart's).
+  TAxisForm(AppContext& context, QWidget* parent, const QStringList& titleSizes, const QStringList& tickSizes,
+            bool margin);
+  // Shows a state in the fields; the limits can be typed when enabled.
+  void Fill(const trendix::AxisDialogInput& in, bool limitsEnabled);
+  trendix::AxisDialogInput Read() const;
+  // Applies an accepted dialog: "" or the message that keeps it open.
+  virtual std::string Apply(const trendix::AxisDialogInput& in);
+  void SetTimeAxis(bool time) { time_ = time; }
 
  private:
   void SyncTitleFont();

@@ -106,7 +106,11 @@ void TLegendForm::SyncFont() {
 
 bool TLegendForm::Run(ViewModel& model) {
   model_ = &model;
-  const LegendDialogInput in = model.LegendDialogState();
+  Fill(model.LegendDialogState());
+  return exec() == QDialog::Accepted;
+}
+
+void TLegendForm::Fill(const LegendDialogInput& in) {
   texts_->setRowCount(static_cast<int>(in.texts.size()));
   for (int r = 0; r < texts_->rowCount(); ++r)
     texts_->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(in.texts[static_cast<size_t>(r)])));
@@ -125,11 +129,9 @@ bool TLegendForm::Run(ViewModel& model) {
   titleVisible_->setChecked(in.titleVisible);
   title_->setText(QString::fromStdString(in.titleText));
   SyncFont();
-  return exec() == QDialog::Accepted;
 }
 
-void TLegendForm::accept() {
-  if (!model_) return QDialog::reject();
+LegendDialogInput TLegendForm::Read() const {
   LegendDialogInput in;
   in.visible = visible_->isChecked();
   in.checkBoxes = checkBoxes_->isChecked();
@@ -144,7 +146,15 @@ void TLegendForm::accept() {
     const QTableWidgetItem* it = texts_->item(r, 0);
     in.texts.push_back(it ? it->text().toStdString() : std::string());
   }
-  const std::string msg = model_->ApplyLegendDialog(in);
+  return in;
+}
+
+std::string TLegendForm::Apply(const LegendDialogInput& in) {
+  return model_ ? model_->ApplyLegendDialog(in) : std::string();
+}
+
+void TLegendForm::accept() {
+  const std::string msg = Apply(Read());
   if (!msg.empty()) {
     c_.Ask().Message(QString::fromStdString(msg));
     return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <string>
+
 class AppContext;
 class QCheckBox;
 class QComboBox;
@@ -9,6 +11,7 @@ class QTableWidget;
 class QToolButton;
 namespace trendix {
 class ViewModel;
+struct LegendDialogInput;
 }
 
 // "Legend Settings": visibility, position, font, title and the editable
@@ -22,6 +25,14 @@ class TLegendForm : public QDialog {
 
  public slots:
   void accept() override;
+
+ protected:
+  // Shows a legend state in the fields / reads them back.
+  void Fill(const trendix::LegendDialogInput& in);
+  trendix::LegendDialogInput Read() const;
+  // Applies an accepted dialog: "" or the message that keeps it open.
+  virtual std::string Apply(const trendix::LegendDialogInput& in);
+  QCheckBox* CheckBoxes() const { return checkBoxes_; }
 
  private:
   void SyncFont();

@@ -170,6 +170,7 @@ RefreshConfig ViewModel::LoadConfig() const {
 }
 
 void ViewModel::ClearLoadedData() {
+  if (session_ && beforeRelease) beforeRelease();
   session_.reset();
   curves.CurveCount = 0;
   curves.CurSlot = 0;
@@ -226,6 +227,7 @@ ViewChange ViewModel::FailLoad() {
 }
 
 ViewChange ViewModel::ApplyLoaded(RefreshResult& result) {
+  if (session_ && beforeRelease) beforeRelease();
   session_ = std::move(result.data);
   EnsureSlots(session_->CompareMode ? 3 : 4);
   // The list starts in alphabetical order: "Sort ABC" is ticked anew.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -162,6 +163,9 @@ class ViewModel {
   CurvePoints Difference;
   double DifferenceMin = 0, DifferenceMax = 0, DifferenceMaxAbs = 0;
   MarkerState marker;
+  // Called before the loaded data is released or replaced, so that what
+  // still reads it (the profile movie) lets go first.
+  std::function<void()> beforeRelease;
 
   // The loaded session; null while nothing is loaded.
   SessionData* Session() { return session_.get(); }

@@ -71,7 +71,7 @@ class MainWindowTest : public QObject {
     QStringList tools;
     for (QAction* a : w.Find<QMenu>("ToolsMenu")->actions()) tools << a->text();
     QCOMPARE(tools, (QStringList{"Difference of the pair", "FFT and RMS...", "Save all plots...", "Copy to Clipboard",
-                                 "Export to Python", "Prepare GRF..."}));
+                                 "Movie...", "Export to Python", "Prepare GRF..."}));
     QVERIFY(w.Action("PyPlot")->isEnabled());  // always there
     for (const char* name : {"Savedata1", "DataAll1", "Convert1", "FFTButton1", "IntBtn", "Difference", "Saveplot1",
                              "PlotAll1", "PrepGRF"})
