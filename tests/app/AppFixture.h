@@ -3,11 +3,13 @@
 // answered by the test, widgets found by their object names, and files made
 // on the fly. Tests drive the real widgets and assert on the view model.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -238,4 +240,23 @@ inline std::string MakeSignals(const trendix::test::TempDir& dir, const std::str
   o.layout = layout;
   trendix::WriteSelvar(dir.Path(name), c, o);
   return dir.Path(name);
+}
+
+// Runs `act` on the modal dialog that the next command opens.
+inline void OnModal(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      QFAIL("no modal dialog");
+      return;
+    }
+    act(d);
+  });
+}
+
+template <class T>
+T* In(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("no widget %s", name);
+  return c;
 }

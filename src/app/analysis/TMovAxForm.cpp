@@ -11,16 +11,6 @@
 
 using namespace trendix;
 
-namespace {
-
-QStringList Sizes(int from, int to) {
-  QStringList s;
-  for (int v = from; v <= to; v += 2) s << QString::number(v);
-  return s;
-}
-
-}  // namespace
-
 TMovAxForm::TMovAxForm(AppContext& context, QWidget* parent)
     : TAxisForm(context, parent, Sizes(12, 20), Sizes(10, 18), false), ctx_(context) {
   setObjectName("MovAxForm");

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 
 void AddBeforeLastSeparator(QMenu* menu, QAction* a) {
   if (!menu) return;
@@ -24,4 +26,13 @@ QIcon GlyphIcon(const QString& text, const QColor& color) {
   p.setPen(color);
   p.drawText(pm.rect(), Qt::AlignCenter, text);
   return QIcon(pm);
+}
+
+QToolButton* AddGlyphButton(QToolBar* bar, const char* name, const QString& tip, const QString& glyph) {
+  auto* b = new QToolButton(bar);
+  b->setObjectName(name);
+  b->setToolTip(tip);
+  b->setIcon(GlyphIcon(glyph, QColor(0, 0, 128)));
+  bar->addWidget(b);
+  return b;
 }

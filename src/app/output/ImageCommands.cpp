@@ -46,12 +46,8 @@ ImageCommands::ImageCommands(AppContext& context, SaveFlow& flow, ChartView& cha
   connect(clipboard_, &QAction::triggered, this, &ImageCommands::ToClipboardClick);
   if (QToolBar* bar = c_.ToolBar()) {
     auto button = [&](const char* name, const char* tip, const QString& glyph, void (ImageCommands::*slot)()) {
-      auto* b = new QToolButton(bar);
-      b->setObjectName(name);
-      b->setToolTip(tip);
-      b->setIcon(GlyphIcon(glyph, QColor(0, 0, 128)));
+      QToolButton* b = AddGlyphButton(bar, name, tip, glyph);
       connect(b, &QToolButton::clicked, this, slot);
-      bar->addWidget(b);
       return b;
     };
     plotBtn_ = button("PlotBtn", "Save plot", "G", &ImageCommands::Saveplot1Click);

@@ -36,12 +36,8 @@ ToolCommands::ToolCommands(AppContext& context, QObject* parent) : QObject(paren
 
   if (QToolBar* bar = c_.ToolBar()) {
     auto button = [&](const char* name, const QString& tip, const QString& glyph, void (ToolCommands::*slot)()) {
-      auto* b = new QToolButton(bar);
-      b->setObjectName(name);
-      b->setToolTip(tip);
-      b->setIcon(GlyphIcon(glyph, QColor(0, 0, 128)));
+      QToolButton* b = AddGlyphButton(bar, name, tip, glyph);
       connect(b, &QToolButton::clicked, this, slot);
-      bar->addWidget(b);
       return b;
     };
     bar->addSeparator();

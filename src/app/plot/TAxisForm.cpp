@@ -24,12 +24,6 @@ using namespace trendix;
 
 namespace {
 
-QStringList Sizes(int from, int to) {
-  QStringList s;
-  for (int v = from; v <= to; v += 2) s << QString::number(v);
-  return s;
-}
-
 std::vector<std::string> ToStd(const QStringList& l) {
   std::vector<std::string> v;
   for (const QString& s : l) v.push_back(s.toStdString());
@@ -43,6 +37,12 @@ QStringList Fonts() {
 }
 
 }  // namespace
+
+QStringList TAxisForm::Sizes(int from, int to) {
+  QStringList s;
+  for (int v = from; v <= to; v += 2) s << QString::number(v);
+  return s;
+}
 
 TAxisForm::TAxisForm(AppContext& context, QWidget* parent) : TAxisForm(context, parent, Sizes(8, 28), Sizes(8, 18), true) {}
 

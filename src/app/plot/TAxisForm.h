@@ -38,6 +38,8 @@ class TAxisForm : public QDialog {
   // labels' margin (the movie chart's).
   TAxisForm(AppContext& context, QWidget* parent, const QStringList& titleSizes, const QStringList& tickSizes,
             bool margin);
+  // The even font sizes from `from` to `to`, as the size lists show them.
+  static QStringList Sizes(int from, int to);
   // Shows a state in the fields; the limits can be typed when enabled.
   void Fill(const trendix::AxisDialogInput& in, bool limitsEnabled);
   trendix::AxisDialogInput Read() const;

@@ -92,6 +92,17 @@ class MovieTest : public QObject {
     void Key(QWidget* to, Qt::Key key) const { QTest::keyClick(to, key); }
   };
 
+  // The profile file opened with its values held and the movie open.
+  struct Playing {
+    test::TempDir dir;
+    TestWindow w;
+    Movie m{w};
+    bool Start() {
+      w.Model().options.readMode.mode = ReadModeOption::Total;
+      return w.Open(MakeProfiles(dir)) && m.Open();
+    }
+  };
+
  private slots:
   void MovieNeedsOneFileWithProfilesHeldInMemory() {
     test::TempDir dir;
@@ -114,12 +125,9 @@ class MovieTest : public QObject {
   }
 
   void MovieOpensStoppedOnTheFirstProfile() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     QCOMPARE(m.form->windowTitle(), QString("MovieForm"));
     auto* list = m.Find<QListWidget>("MovieList");
     QCOMPARE(list->count(), 1);
@@ -142,12 +150,9 @@ class MovieTest : public QObject {
   }
 
   void PlaybackRunsOnTheTimerAndMovesTheMainMarker() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     m.Find<QSpinBox>("Delay")->setValue(0);
     m.Button("PlayBtn")->click();
     QVERIFY(!m.Find<QSlider>("TrackBar1")->isEnabled());
@@ -174,12 +179,9 @@ class MovieTest : public QObject {
   }
 
   void KeysStepFramesAndToggleThePlayer() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     auto* list = m.Find<QListWidget>("MovieList");
     list->setFocus();
     m.Key(list, Qt::Key_Right);
@@ -240,12 +242,9 @@ class MovieTest : public QObject {
   }
 
   void SaveDataWritesTheFrameTableThroughTheSaveFlow() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     m.Button("NextBtn")->click();
     const QString target = QString::fromStdString(dir.Path("frame"));
     w.prompts->saveAnswers.push_back({target, 2});
@@ -271,12 +270,9 @@ class MovieTest : public QObject {
   }
 
   void SavePlotWritesThePictureStraightIntoTheTarget() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path("pic")), 2});
     m.Popup("SavePlot1")->trigger();
     const std::string png = ReadText(dir.Path("pic.png"));
@@ -286,12 +282,9 @@ class MovieTest : public QObject {
   }
 
   void PrintPutsTheFrameOnOnePage() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     m.Button("NextBtn")->click();
     const QSize size = m.form->size();
     const QString pdf = QString::fromStdString(dir.Path("frame.pdf"));
@@ -311,12 +304,9 @@ class MovieTest : public QObject {
   }
 
   void AxisDialogAppliesOnOkAndCancelChangesNothing() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     QCustomPlot* plot = m.form->Chart()->Plot();
     const QCPRange before = plot->yAxis->range();
     const double movieMax = m.form->Movie().MovieMax;
@@ -362,12 +352,9 @@ class MovieTest : public QObject {
   }
 
   void LegendDialogTakesTheRowTextWhileTheTitleIsHidden() {
-    test::TempDir dir;
-    TestWindow w;
-    w.Model().options.readMode.mode = ReadModeOption::Total;
-    QVERIFY(w.Open(MakeProfiles(dir)));
-    Movie m(w);
-    QVERIFY(m.Open());
+    Playing p;
+    QVERIFY(p.Start());
+    auto& [dir, w, m] = p;
     w.prompts->dialogScripts.push_back([&](QDialog& d) {
       QCOMPARE(d.objectName(), QString("MovLegForm"));
       d.findChild<QCheckBox*>("TitleVis")->setChecked(false);

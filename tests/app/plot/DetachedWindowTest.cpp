@@ -23,25 +23,6 @@ using test::TempDir;
 
 namespace {
 
-// Runs `act` on the modal dialog that the next command opens.
-void OnModal(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QFAIL("no modal dialog");
-      return;
-    }
-    act(d);
-  });
-}
-
-template <class T>
-T* In(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no widget %s", name);
-  return c;
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -32,25 +32,6 @@ double Value(int64_t r, int k) {
   return k == 0 ? x : k == 1 ? 100 - x : 50 + static_cast<double>(r % 10);
 }
 
-// Runs `act` on the modal dialog that the next command opens.
-void OnModal(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QFAIL("no modal dialog");
-      return;
-    }
-    act(d);
-  });
-}
-
-template <class T>
-T* In(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no widget %s", name);
-  return c;
-}
-
 void ClickOk(QDialog* d) { QTest::mouseClick(In<QPushButton>(d, "OkButton"), Qt::LeftButton); }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/output/IniStore.h"
 #include "core/output/ProjectDocument.h"
 #include "core/results/ErrorCodes.h"
@@ -262,14 +263,7 @@ std::string MakeSignals(const TempDir& dir, const std::string& name, const std::
 }
 
 bool Load(ViewModel& m, const std::string& a, const std::string& b = {}) {
-  m.files.Purpose = b.empty() ? OpenPurpose::Open : OpenPurpose::Compare;
-  m.NameFiles(a, b);
-  m.options.readMode.mode = ReadModeOption::Total;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, a, b);
 }
 
 // Saves the model's view as a project text and reads it back.

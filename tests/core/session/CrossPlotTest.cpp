@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/results/ErrorCodes.h"
 #include "core/session/CrossPlot.h"
 #include "core/session/ViewModel.h"
@@ -32,14 +33,7 @@ std::string MakeRun(const TempDir& dir, int64_t records = 11) {
 }
 
 bool Load(ViewModel& m, const std::string& path, ReadModeOption mode) {
-  m.files.Purpose = OpenPurpose::Open;
-  m.NameFiles(path);
-  m.options.readMode.mode = mode;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, path, {}, mode);
 }
 
 // The list position ("ParList" row) of a name: "Tau" is 0.

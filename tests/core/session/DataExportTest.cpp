@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/session/DataExport.h"
 
 namespace trendix {
@@ -24,14 +25,7 @@ std::string MakeRun(const TempDir& dir, const std::string& name, double factor) 
 }
 
 bool Load(ViewModel& m, const std::string& a, const std::string& b = {}) {
-  m.files.Purpose = b.empty() ? OpenPurpose::Open : OpenPurpose::Compare;
-  m.NameFiles(a, b);
-  m.options.readMode.mode = ReadModeOption::Seek;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, a, b, ReadModeOption::Seek);
 }
 
 TEST(DataExport, DrawnCurvesInSlotOrderWithScalesAndSettings) {

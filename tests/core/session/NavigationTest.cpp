@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/session/ViewModel.h"
 #include "core/util/NumberFormat.h"
 
@@ -27,14 +28,7 @@ std::string MakeRun(const TempDir& dir, const std::string& name, const std::vect
 }
 
 bool Load(ViewModel& m, const std::string& a, const std::string& b = {}, ReadModeOption mode = ReadModeOption::Total) {
-  m.files.Purpose = b.empty() ? OpenPurpose::Open : OpenPurpose::Compare;
-  m.NameFiles(a, b);
-  m.options.readMode.mode = mode;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, a, b, mode);
 }
 
 // A: 100 r (0..1000 over 11 records at 0.1 s), B: 3 + r.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/session/ScriptExport.h"
 
 namespace trendix {
@@ -26,14 +27,7 @@ std::string MakeRun(const TempDir& dir, const std::string& name, double factor) 
 }
 
 bool Load(ViewModel& m, ReadModeOption mode, const std::string& a, const std::string& b = {}) {
-  m.files.Purpose = b.empty() ? OpenPurpose::Open : OpenPurpose::Compare;
-  m.NameFiles(a, b);
-  m.options.readMode.mode = mode;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, a, b, mode);
 }
 
 // One file, in either read mode: the script names each curve's file, two

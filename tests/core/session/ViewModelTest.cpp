@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "ViewLoad.h"
 #include "core/analysis/AxisRules.h"
 #include "core/session/ViewModel.h"
 
@@ -42,14 +43,7 @@ double Signal(int64_t r, int k) {
 // Loads files into a model as the window does: name, load, take over.
 bool Load(ViewModel& m, const std::string& a, const std::string& b = {},
           ReadModeOption mode = ReadModeOption::Total) {
-  m.files.Purpose = b.empty() ? OpenPurpose::Open : OpenPurpose::Compare;
-  m.NameFiles(a, b);
-  m.options.readMode.mode = mode;
-  m.ClearView();
-  RefreshResult r = RefreshSession(m.LoadConfig());
-  if (!r.Ok()) return false;
-  m.ApplyLoaded(r);
-  return true;
+  return test::LoadView(m, a, b, mode);
 }
 
 class ViewModelTest : public ::testing::Test {
