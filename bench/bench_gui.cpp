@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GuiBench.h"
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
 #include "app/main/Prompts.h"
@@ -75,18 +76,6 @@ std::string EnsureFile(const std::string& name, int64_t records, int columns) {
   };
   WriteSelvar(path, c);
   return path;
-}
-
-bool WaitForLoad(TSelvarForm& form) {
-  if (!form.Context().Busy()) return form.Context().Model().Session() != nullptr;
-  bool ok = false;
-  QEventLoop loop;
-  QObject::connect(&form, &TSelvarForm::loadFinished, &loop, [&](bool r) {
-    ok = r;
-    loop.quit();
-  });
-  loop.exec();
-  return ok;
 }
 
 void BM_StartToFilledList(benchmark::State& state) {

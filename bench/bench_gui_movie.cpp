@@ -21,6 +21,7 @@
 
 #include <qcustomplot.h>
 
+#include "GuiBench.h"
 #include "app/analysis/TMovieForm.h"
 #include "app/main/AppContext.h"
 #include "app/plot/ChartView.h"
@@ -64,18 +65,6 @@ std::string EnsureProfileFile(int cells) {
   };
   WriteSelvar(path, c);
   return path;
-}
-
-bool WaitForLoad(TSelvarForm& form) {
-  if (!form.Context().Busy()) return form.Context().Model().Session() != nullptr;
-  bool ok = false;
-  QEventLoop loop;
-  QObject::connect(&form, &TSelvarForm::loadFinished, &loop, [&](bool r) {
-    ok = r;
-    loop.quit();
-  });
-  loop.exec();
-  return ok;
 }
 
 // The main window with the profile file loaded and the movie shown.
