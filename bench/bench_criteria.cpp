@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CriteriaRuns.h"
 #include "core/analysis/CompareRun.h"
 #include "core/results/Catalogue.h"
 #include "core/results/LoadLog.h"
@@ -29,24 +30,6 @@ int64_t EnvInt(const char* name, int64_t fallback) {
   return v && *v ? std::atoll(v) : fallback;
 }
 
-// The reference run: a mean and one slow oscillation per parameter.
-double Reference(int64_t r, int c) {
-  const double t = 0.01 * static_cast<double>(r);
-  return (1 + c % 17) + 0.1 * (1 + c % 5) * std::sin((0.5 + 0.01 * c) * t);
-}
-
-// The other run differs in every parameter, in four ways: hardly at all, a
-// scale of up to 9.8 %, one spike of 20 %, an added oscillation.
-double Other(int64_t r, int c, int64_t records) {
-  const double a = Reference(r, c);
-  switch (c % 4) {
-    case 0: return a * (1 + 1e-9);
-    case 1: return a * (1 + 0.002 * (c % 50));
-    case 2: return r == (int64_t{c} * 7919) % records ? 1.2 * a : a;
-    default: return a + 0.5 * std::sin(3 * (0.5 + 0.01 * c) * 0.01 * static_cast<double>(r) + 1);
-  }
-}
-
 std::string WriteRun(const std::string& path, int params, int64_t records, int run) {
   if (std::filesystem::exists(path)) return path;
   SelvarContent content;
@@ -55,7 +38,7 @@ std::string WriteRun(const std::string& path, int params, int64_t records, int r
   content.records = records;
   content.fill = [=](int64_t r, double* rec) {
     rec[0] = 0.01 * static_cast<double>(r);
-    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? Reference(r, c) : Other(r, c, records);
+    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? CriteriaReference(r, c) : CriteriaOther(r, c, records);
   };
   WriteOptions o;
   o.layout = SelvarLayout::Binary;
@@ -151,8 +134,8 @@ void BM_CompareSeries(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   std::vector<double> a(n), b(n);
   for (size_t k = 0; k < n; ++k) {
-    a[k] = Reference(static_cast<int64_t>(k), 3);
-    b[k] = Other(static_cast<int64_t>(k), 3, static_cast<int64_t>(n));
+    a[k] = CriteriaReference(static_cast<int64_t>(k), 3);
+    b[k] = CriteriaOther(static_cast<int64_t>(k), 3, static_cast<int64_t>(n));
   }
   FftWorkspace ws;
   for (auto _ : state) benchmark::DoNotOptimize(CompareSeries(a, b, n, CriteriaConfig{}, ws));

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CriteriaRuns.h"
 #include "GuiBench.h"
 #include "app/main/AppContext.h"
 #include "app/main/FileCommands.h"
@@ -271,21 +272,6 @@ BENCHMARK(BM_WheelTenCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 
 // The two runs of bench_criteria (same content, same names: either
 // benchmark writes them once and both reuse them).
-double CriteriaReference(int64_t r, int c) {
-  const double t = 0.01 * static_cast<double>(r);
-  return (1 + c % 17) + 0.1 * (1 + c % 5) * std::sin((0.5 + 0.01 * c) * t);
-}
-
-double CriteriaOther(int64_t r, int c, int64_t records) {
-  const double a = CriteriaReference(r, c);
-  switch (c % 4) {
-    case 0: return a * (1 + 1e-9);
-    case 1: return a * (1 + 0.002 * (c % 50));
-    case 2: return r == (int64_t{c} * 7919) % records ? 1.2 * a : a;
-    default: return a + 0.5 * std::sin(3 * (0.5 + 0.01 * c) * 0.01 * static_cast<double>(r) + 1);
-  }
-}
-
 std::string EnsureCriteriaRun(int run) {
   const char* p = std::getenv("TRENDIX_BENCH_PARAMS");
   const char* n = std::getenv("TRENDIX_BENCH_RECORDS");

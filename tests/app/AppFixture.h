@@ -260,3 +260,15 @@ T* In(QWidget* w, const char* name) {
   if (!c) qFatal("no widget %s", name);
   return c;
 }
+
+// The window shown with two wavy curves of a 100-record run drawn: A in
+// slot 1 (black), B in slot 2 (red); false when it could not be done.
+inline bool ShowTwoCurves(TestWindow& w, const trendix::test::TempDir& dir) {
+  const std::string path =
+      MakeSignals(dir, "run.res", {"A", "B"}, [](int64_t r, int k) { return std::sin(0.2 * r) + k; }, 100);
+  w.form->show();
+  if (!QTest::qWaitForWindowExposed(w.form.get()) || !w.Open(path)) return false;
+  w.Tick("A");
+  w.Tick("B");
+  return true;
+}

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -16,10 +15,10 @@
 #include "app/main/AppContext.h"
 #include "app/main/TSelvarForm.h"
 #include "app/plot/ChartCommands.h"
+#include "app/plot/ChartImage.h"
 #include "app/plot/DetachedWindows.h"
 #include "app/plot/TPlotForm.h"
 #include "core/session/CrossPlot.h"
-#include "core/util/CheckedFile.h"
 
 QStringList ScreenshotRun::TakeOptions(const QStringList& args) {
   QStringList rest;
@@ -68,13 +67,9 @@ void ScreenshotRun::Save(TSelvarForm* form, bool wholeScreen) {
   const QPixmap picture = subject_             ? subject_->grab()
                           : wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0)
                                         : form->grab();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
   int status = 0;
   try {
-    trendix::WriteFileChecked(file_.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+    chart_image::WritePicture(file_, chart_image::PngBytes(picture));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     status = 2;

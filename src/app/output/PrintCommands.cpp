@@ -17,7 +17,7 @@
 #include "app/plot/ChartView.h"
 #include "core/output/PrintLayout.h"
 #include "core/results/ErrorCodes.h"
-#include "core/util/CheckedFile.h"
+#include "app/plot/ChartImage.h"
 
 using namespace trendix;
 
@@ -65,7 +65,7 @@ void PrintToPdfFile(QCustomPlot& plot, const QPrinter& printer, QSize chartSize)
     if (!DrawChartOnPage(plot, pdf, chartSize))
       throw FileError(path.toStdString(), "The chart could not be printed");
   }
-  WriteFileChecked(path.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+  chart_image::WritePicture(path, bytes);
 }
 
 }  // namespace

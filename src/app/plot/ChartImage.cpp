@@ -55,7 +55,19 @@ void SaveAs(QCustomPlot& plot, const QString& path, const QString& format, QSize
     throw trendix::FileError(path.toStdString(), "Unknown picture format (use .png, .bmp, .svg or .pdf)");
   const QByteArray bytes = Render(plot, format, size);
   if (bytes.isEmpty()) throw trendix::FileError(path.toStdString(), "The picture could not be drawn");
+  WritePicture(path, bytes);
+}
+
+void WritePicture(const QString& path, const QByteArray& bytes) {
   trendix::WriteFileChecked(path.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+QByteArray PngBytes(const QPixmap& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return bytes;
 }
 
 }  // namespace chart_image

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QCustomPlot;
+class QPixmap;
 
 // Pictures of a chart, rendered straight into memory at the asked size
 // (never through the clipboard or a file of another format) and written
@@ -23,5 +24,11 @@ QByteArray Render(QCustomPlot& plot, const QString& format, QSize size);
 void Save(QCustomPlot& plot, const QString& path, QSize size);
 // The same in a given format, whatever the name ends with.
 void SaveAs(QCustomPlot& plot, const QString& path, const QString& format, QSize size);
+
+// A picture already drawn into memory, written to `path` through the
+// checked writer (throws trendix::FileError naming the path).
+void WritePicture(const QString& path, const QByteArray& bytes);
+// A grabbed pixmap as PNG bytes.
+QByteArray PngBytes(const QPixmap& picture);
 
 }  // namespace chart_image

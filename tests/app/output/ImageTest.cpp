@@ -46,14 +46,8 @@ class ImageTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, written);
     TempDir dir;
-    const std::string path =
-        MakeSignals(dir, "run.res", {"A", "B"}, [](int64_t r, int k) { return std::sin(0.2 * r) + k; }, 100);
     TestWindow w;
-    w.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    QVERIFY(w.Open(path));
-    w.Tick("A");
-    w.Tick("B");  // slot 2 is red
+    QVERIFY(ShowTwoCurves(w, dir));  // slot 2 is red
     QVERIFY(w.Action("Saveplot1")->isEnabled());
     w.prompts->saveAnswers.push_back({QString::fromStdString(dir.Path(typed.toStdString())), filter});
     w.Action("Saveplot1")->trigger();

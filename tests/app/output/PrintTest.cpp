@@ -100,14 +100,8 @@ class PrintTest : public QObject {
   void printsOnePageInTheChosenOrientation() {
     QFETCH(bool, album);
     TempDir dir;
-    const std::string path =
-        MakeSignals(dir, "run.res", {"A", "B"}, [](int64_t r, int k) { return std::sin(0.2 * r) + k; }, 100);
     TestWindow w;
-    w.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    QVERIFY(w.Open(path));
-    w.Tick("A");
-    w.Tick("B");  // slot 2 is red
+    QVERIFY(ShowTwoCurves(w, dir));  // slot 2 is red
     const QSize window = w.form->size(), chart = w.Chart()->size();
     const QString pdf = QString::fromStdString(dir.Path("page.pdf"));
     w.prompts->printFile = pdf;
