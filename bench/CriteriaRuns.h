@@ -3,6 +3,10 @@
 // grading and the core's are measured on the same content.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/results/SelvarWriter.h"
 
 // The reference run: a mean and one slow oscillation per parameter.
 inline double CriteriaReference(int64_t r, int c) {
@@ -20,4 +24,21 @@ inline double CriteriaOther(int64_t r, int c, int64_t records) {
     case 2: return r == (int64_t{c} * 7919) % records ? 1.2 * a : a;
     default: return a + 0.5 * std::sin(3 * (0.5 + 0.01 * c) * 0.01 * static_cast<double>(r) + 1);
   }
+}
+
+// Writes run 1 (the reference) or run 2 (the other) of `params` parameters
+// over `records` records to `path`, unless it is there already (the checked
+// writer makes a file either complete or absent).
+inline std::string WriteCriteriaRun(const std::string& path, int params, int64_t records, int run) {
+  if (std::filesystem::exists(path)) return path;
+  trendix::SelvarContent content;
+  content.keys = {{"X(I)", 1, params, 1, 1}};
+  content.title = "criteria benchmark run " + std::to_string(run);
+  content.records = records;
+  content.fill = [=](int64_t r, double* rec) {
+    rec[0] = 0.01 * static_cast<double>(r);
+    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? CriteriaReference(r, c) : CriteriaOther(r, c, records);
+  };
+  trendix::WriteSelvar(path, content);
+  return path;
 }

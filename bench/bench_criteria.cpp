@@ -30,24 +30,6 @@ int64_t EnvInt(const char* name, int64_t fallback) {
   return v && *v ? std::atoll(v) : fallback;
 }
 
-std::string WriteRun(const std::string& path, int params, int64_t records, int run) {
-  if (std::filesystem::exists(path)) return path;
-  SelvarContent content;
-  content.keys = {{"X(I)", 1, params, 1, 1}};
-  content.title = "criteria benchmark run " + std::to_string(run);
-  content.records = records;
-  content.fill = [=](int64_t r, double* rec) {
-    rec[0] = 0.01 * static_cast<double>(r);
-    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? CriteriaReference(r, c) : CriteriaOther(r, c, records);
-  };
-  WriteOptions o;
-  o.layout = SelvarLayout::Binary;
-  const std::string tmp = path + ".part";
-  WriteSelvar(tmp, content, o);
-  std::filesystem::rename(tmp, path);
-  return path;
-}
-
 LoadedFile Load(const std::string& path, bool seek) {
   LoadConfig config;
   config.path = path;
@@ -74,8 +56,8 @@ std::pair<std::string, std::string> WritePair() {
   const std::filesystem::path dir = dirEnv ? dirEnv : "/tmp/trendix-bench";
   std::filesystem::create_directories(dir);
   const std::string stem = "criteria-" + std::to_string(params) + "x" + std::to_string(records);
-  return {WriteRun((dir / (stem + "-1.res")).string(), params, records, 1),
-          WriteRun((dir / (stem + "-2.res")).string(), params, records, 2)};
+  return {WriteCriteriaRun((dir / (stem + "-1.res")).string(), params, records, 1),
+          WriteCriteriaRun((dir / (stem + "-2.res")).string(), params, records, 2)};
 }
 
 // Written and loaded once, on first use.

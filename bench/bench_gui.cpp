@@ -41,19 +41,6 @@ using namespace trendix;
 
 namespace {
 
-// Answers every question with nothing: a benchmark never waits on a box.
-// A dialog is accepted as it stands (its OK button clicked).
-struct SilentPrompts : Prompts {
-  void Message(const QString&, const QString&) override {}
-  QString OpenFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-  int ChoosePart(const PartPlan&) override { return -1; }
-  bool RunDialog(QDialog& d) override {
-    d.setResult(QDialog::Rejected);
-    if (auto* ok = d.findChild<QPushButton*>("Button1")) ok->click();
-    return d.result() == QDialog::Accepted;
-  }
-};
-
 std::unique_ptr<Prompts> Silent() { return std::make_unique<SilentPrompts>(); }
 
 std::string BenchDir() {
@@ -283,19 +270,7 @@ std::string EnsureCriteriaRun(int run) {
   const std::string path =
       (dir / ("criteria-" + std::to_string(params) + "x" + std::to_string(records) + "-" + std::to_string(run) + ".res"))
           .string();
-  if (std::filesystem::exists(path)) return path;
-  SelvarContent content;
-  content.keys = {{"X(I)", 1, params, 1, 1}};
-  content.title = "criteria benchmark run " + std::to_string(run);
-  content.records = records;
-  content.fill = [=](int64_t r, double* rec) {
-    rec[0] = 0.01 * static_cast<double>(r);
-    for (int c = 0; c < params; ++c) rec[c + 1] = run == 1 ? CriteriaReference(r, c) : CriteriaOther(r, c, records);
-  };
-  const std::string tmp = path + ".part";
-  WriteSelvar(tmp, content);
-  std::filesystem::rename(tmp, path);
-  return path;
+  return WriteCriteriaRun(path, params, records, run);
 }
 
 // "FFT and RMS..." from the click to the coloured list and the log line:

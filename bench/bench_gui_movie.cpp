@@ -34,14 +34,6 @@ using namespace trendix;
 
 namespace {
 
-struct SilentPrompts : Prompts {
-  void Message(const QString&, const QString&) override {}
-  QString OpenFileName(const QString&, const QString&, const QStringList&) override { return {}; }
-  int ChoosePart(const PartPlan&) override { return -1; }
-  void Inform(const QString&) override {}
-  bool RunDialog(QDialog&) override { return false; }
-};
-
 std::string BenchDir() {
   const char* d = std::getenv("TRENDIX_BENCH_DIR");
   return d ? d : "/tmp";
